@@ -219,6 +219,7 @@ void TNamedPictureList::FillIfEmpty()
         if (!data.isEmpty())
             entry.SetData(data);
     }
+    ++m_revision;
     qCDebug(lcUi) << "named pictures:" << m_items.size() << "from" << m_moduleFolder;
 }
 
@@ -300,6 +301,7 @@ void TNamedPictureList::AddNamedPicture(const QString &name, const QImage &pictu
     TNamedPicture &entry = FindOrAdd(name);
     if (!data.isEmpty())
         entry.SetData(data);
+    ++m_revision;
 }
 
 QStringList TNamedPictureList::Names()

@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -129,6 +130,10 @@ public:
     // the entry's data.
     void AddNamedPicture(const QString &name, const QImage &picture);
 
+    // Counts the changes of the pictures (a picture added or replaced, the
+    // list filled), so that what was drawn from them can tell it is stale.
+    quint64 Revision() const { return m_revision.load(); }
+
     // The names in the spelling they were registered with, in list order.
     QStringList Names();
     int Count();
@@ -143,6 +148,7 @@ private:
     QString m_themeFileName;
     QRecursiveMutex m_mutex;
     bool m_filled = false;
+    std::atomic<quint64> m_revision { 0 };
     std::vector<std::unique_ptr<TNamedPicture>> m_items;
     QHash<QString, TNamedPicture *> m_byKey;
 };

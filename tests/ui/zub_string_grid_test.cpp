@@ -591,6 +591,32 @@ TEST_F(StringGridHint, HintExplainsThePictureUnderTheMouse)
     EXPECT_FALSE(m_grid->HintTimerActive());
 }
 
+// A cell's laid-out HTML is kept for the next paint only while its pictures
+// stay the same: a picture replaced by a wider one takes its room at the
+// next paint and hint.
+TEST_F(StringGridHint, ReplacedPictureTakesItsRoomAtTheNextPaint)
+{
+    const QModelIndex index = m_grid->IndexOfRow(0, 1);
+    const auto pictureRect = [&](int picture) {
+        QPointF origin;
+        const auto document
+            = m_grid->GridDelegate()->LayoutHtmlCell(m_grid->CellOption(index), index, origin);
+        return document->PictureRect(picture).translated(origin);
+    };
+    m_window.grab();
+    EXPECT_EQ(pictureRect(0).width(), 16);
+    QImage wide(40, 16, QImage::Format_ARGB32);
+    wide.fill(Qt::blue);
+    AddNamedPng(u"GridHintPicture"_s, wide);
+    EXPECT_EQ(pictureRect(0).width(), 40);
+    // its right end is drawn blue where the narrow picture's text was
+    const QRectF rect = pictureRect(0);
+    const QPoint point = m_grid->viewport()->mapTo(
+        &m_window, QPointF(rect.right() - 3, rect.center().y()).toPoint());
+    const QRgb pixel = m_window.grab().toImage().pixel(point);
+    EXPECT_TRUE(qBlue(pixel) > 200 && qRed(pixel) < 80) << Qt::hex << pixel;
+}
+
 TEST_F(StringGridHint, FailingHintIsHidden)
 {
     m_grid->OnGetHintCells = [](TQKStringGrid &, TCustom2DStringArray &, int, int, int,

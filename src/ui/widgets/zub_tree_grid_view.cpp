@@ -2,6 +2,7 @@
 
 #include "ui/zub_grid_cells.h"
 #include "ui/zub_grid_model.h"
+#include "ui/zub_pictures.h"
 
 #include "foundation/text/zub_html_snippets.h"
 #include "foundation/gui/zub_wide_gui.h"
@@ -174,7 +175,24 @@ void TQKGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModel
     }
 }
 
-std::unique_ptr<TQKHtmlCellDocument> TQKGridDelegate::LayoutHtmlCell(
+std::shared_ptr<const TQKHtmlCellDocument> TQKGridDelegate::HtmlLayout(
+    const QString &html, const QFont &font, qreal wrapWidth) const
+{
+    const QString key = font.key() + u'\x1f' + QString::number(wrapWidth) + u'\x1f' + html;
+    const quint64 revision = NamedPictureList().Revision();
+    const auto kept = m_htmlLayouts.constFind(key);
+    if (kept != m_htmlLayouts.constEnd() && kept->PicturesRevision == revision)
+        return kept->Document;
+    auto document = std::make_shared<TQKHtmlCellDocument>(html, font, wrapWidth);
+    // laid out now, with the pictures as they are now
+    document->size();
+    if (m_htmlLayouts.size() >= HtmlLayoutsKept)
+        m_htmlLayouts.clear();
+    m_htmlLayouts.insert(key, THtmlLayout { document, NamedPictureList().Revision() });
+    return document;
+}
+
+std::shared_ptr<const TQKHtmlCellDocument> TQKGridDelegate::LayoutHtmlCell(
     const QStyleOptionViewItem &option, const QModelIndex &index, QPointF &origin) const
 {
     QStyleOptionViewItem opt = option;
@@ -182,8 +200,8 @@ std::unique_ptr<TQKHtmlCellDocument> TQKGridDelegate::LayoutHtmlCell(
     const QRect textRect
         = StyleOf(opt)->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
     const QString html = index.data(Qt::DisplayRole).toString();
-    auto document = std::make_unique<TQKHtmlCellDocument>(
-        html, opt.font, IsMultiLineRow(index) ? textRect.width() : -1);
+    const std::shared_ptr<const TQKHtmlCellDocument> document
+        = HtmlLayout(html, opt.font, IsMultiLineRow(index) ? textRect.width() : -1);
     const qreal height = document->size().height();
     origin = QPointF(
         textRect.left(), textRect.top() + std::max(0.0, (textRect.height() - height) / 2));
@@ -214,7 +232,8 @@ void TQKGridDelegate::paint(
         background.text.clear();
         StyleOf(opt)->drawControl(QStyle::CE_ItemViewItem, &background, painter, opt.widget);
         QPointF origin;
-        const std::unique_ptr<TQKHtmlCellDocument> document = LayoutHtmlCell(option, index, origin);
+        const std::shared_ptr<const TQKHtmlCellDocument> document
+            = LayoutHtmlCell(option, index, origin);
         const QRect textRect
             = StyleOf(opt)->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
         painter->save();
@@ -254,11 +273,12 @@ QSize TQKGridDelegate::sizeHint(const QStyleOptionViewItem &option, const QModel
     if (html) {
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        TQKHtmlCellDocument document(index.data(Qt::DisplayRole).toString(), opt.font);
+        const std::shared_ptr<const TQKHtmlCellDocument> document
+            = HtmlLayout(index.data(Qt::DisplayRole).toString(), opt.font, -1);
         const int margin
             = StyleOf(opt)->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, opt.widget) + 1;
-        size.setWidth(int(std::ceil(document.idealWidth())) + 2 * margin);
-        htmlHeight = int(std::ceil(document.size().height())) + 2;
+        size.setWidth(int(std::ceil(document->idealWidth())) + 2 * margin);
+        htmlHeight = int(std::ceil(document->size().height())) + 2;
         size.setHeight(std::max(size.height(), htmlHeight));
     }
     if (rowHeight > 0) {
@@ -664,7 +684,7 @@ int TQKTreeGridView::PictureIndexAt(const QModelIndex &index, const QPoint &poin
     if (!IsHtmlCell(index))
         return -1;
     QPointF origin;
-    const std::unique_ptr<TQKHtmlCellDocument> document
+    const std::shared_ptr<const TQKHtmlCellDocument> document
         = m_delegate->LayoutHtmlCell(CellOption(index), index, origin);
     const QPointF local = QPointF(point) - origin;
     if (local.x() < 0 || local.y() < 0)

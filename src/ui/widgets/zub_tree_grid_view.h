@@ -57,14 +57,26 @@ public:
     // option's coordinates.
     QRect CheckBoxRect(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     // The laid-out HTML of the cell and the point where it is drawn.
-    std::unique_ptr<TQKHtmlCellDocument> LayoutHtmlCell(
+    std::shared_ptr<const TQKHtmlCellDocument> LayoutHtmlCell(
         const QStyleOptionViewItem &option, const QModelIndex &index, QPointF &origin) const;
+    // The layout of an HTML text in the font, wrapped at the width (< 0: not
+    // wrapped). Layouts are kept for the texts drawn again (a repaint, the
+    // same icons in many rows) while the named pictures stay the same; at
+    // most HtmlLayoutsKept of them.
+    std::shared_ptr<const TQKHtmlCellDocument> HtmlLayout(
+        const QString &html, const QFont &font, qreal wrapWidth) const;
+    static constexpr int HtmlLayoutsKept = 1000;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
     TQKTreeGridView *m_view;
+    struct THtmlLayout {
+        std::shared_ptr<const TQKHtmlCellDocument> Document;
+        quint64 PicturesRevision = 0;
+    };
+    mutable QHash<QString, THtmlLayout> m_htmlLayouts;
 };
 
 class TQKTreeGridView : public QTreeView
