@@ -596,6 +596,8 @@ TEST_F(StringGridHint, HintExplainsThePictureUnderTheMouse)
 // next paint and hint.
 TEST_F(StringGridHint, ReplacedPictureTakesItsRoomAtTheNextPaint)
 {
+    // no hint window over the cell while it is drawn
+    m_grid->SetShowHintWindow(false);
     const QModelIndex index = m_grid->IndexOfRow(0, 1);
     const auto pictureRect = [&](int picture) {
         QPointF origin;
@@ -603,7 +605,7 @@ TEST_F(StringGridHint, ReplacedPictureTakesItsRoomAtTheNextPaint)
             = m_grid->GridDelegate()->LayoutHtmlCell(m_grid->CellOption(index), index, origin);
         return document->PictureRect(picture).translated(origin);
     };
-    m_window.grab();
+    m_grid->viewport()->grab();
     EXPECT_EQ(pictureRect(0).width(), 16);
     QImage wide(40, 16, QImage::Format_ARGB32);
     wide.fill(Qt::blue);
@@ -611,9 +613,8 @@ TEST_F(StringGridHint, ReplacedPictureTakesItsRoomAtTheNextPaint)
     EXPECT_EQ(pictureRect(0).width(), 40);
     // its right end is drawn blue where the narrow picture's text was
     const QRectF rect = pictureRect(0);
-    const QPoint point = m_grid->viewport()->mapTo(
-        &m_window, QPointF(rect.right() - 3, rect.center().y()).toPoint());
-    const QRgb pixel = m_window.grab().toImage().pixel(point);
+    const QPoint point = QPointF(rect.right() - 3, rect.center().y()).toPoint();
+    const QRgb pixel = m_grid->viewport()->grab().toImage().pixel(point);
     EXPECT_TRUE(qBlue(pixel) > 200 && qRed(pixel) < 80) << Qt::hex << pixel;
 }
 
