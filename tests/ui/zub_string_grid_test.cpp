@@ -401,6 +401,18 @@ TEST_F(StringGrid, HtmlRowsTakeTheDefaultHeightUnlessMultiLine)
     EXPECT_GT(view.sizeHintForColumn(1), narrow);
 }
 
+// A column measures an HTML cell by the text it shows, not by its markup.
+TEST_F(StringGrid, HtmlCellMeasuresItsShownTextNotItsMarkup)
+{
+    const QString html = u"<html><span style=\"color:#ff0000\">x</span></html>"_s;
+    m_grid->GridModel()->AddRow({ u"1"_s, html });
+    Show();
+    const QAbstractItemView &view = *m_grid;
+    const int measured = view.sizeHintForColumn(1);
+    EXPECT_GT(measured, 0);
+    EXPECT_LT(measured, m_grid->fontMetrics().horizontalAdvance(html) / 2);
+}
+
 // A row appended with children of its own brings them into the walk too.
 TEST(TreeGridView, RowAppendedWithItsChildrenBringsThem)
 {
