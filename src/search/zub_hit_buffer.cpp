@@ -15,8 +15,6 @@ bool TSearchFlushThrottle::Due(int buffered, int gridRows) const
         return false;
     if (ClockMs() - m_lastFlushMs >= m_intervalMs)
         return true;
-    if (!m_grow)
-        return gridRows <= 0 || buffered >= m_batchLimit;
     return buffered >= std::min(m_batchLimit, std::max(0, gridRows));
 }
 

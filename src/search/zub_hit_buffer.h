@@ -1,11 +1,10 @@
 #pragma once
 
 // The hits of a running parts search wait here before they reach the grid:
-// the first hit shows at once, later ones a second apart or in full batches
-// of BatchLimit hits, so that adding rows does not slow the search: each
-// batch pays for its reads, the grid's insertion and the count told, so a
-// search that is done within the second shows its hits in two batches. The
-// time comes from the program clock (ClockMs), which tests replace.
+// the first hit shows at once, later ones in batches of at most
+// min(27, rows shown) hits or after a second, so that adding rows does not
+// slow the search. The time comes from the program clock (ClockMs), which
+// tests replace.
 
 #include <QString>
 #include <QStringList>
@@ -14,15 +13,12 @@
 // buffered and either the interval has passed since the last flush or the
 // buffer holds at least min(batch limit, rows shown) hits. So the first hits
 // show one by one and the batches then grow with the grid up to the limit.
-// With grow false the batches do not grow with the grid: after the first
-// hit into an empty grid a flush waits for the interval or a full batch.
 class TSearchFlushThrottle
 {
 public:
-    explicit TSearchFlushThrottle(qint64 intervalMs, int batchLimit = 27, bool grow = true)
+    explicit TSearchFlushThrottle(qint64 intervalMs, int batchLimit = 27)
         : m_intervalMs(intervalMs)
         , m_batchLimit(batchLimit)
-        , m_grow(grow)
     {
     }
 
@@ -33,14 +29,13 @@ public:
 private:
     qint64 m_intervalMs;
     int m_batchLimit;
-    bool m_grow;
     qint64 m_lastFlushMs = 0;
 };
 
 class TSearchHitBuffer
 {
 public:
-    static constexpr int BatchLimit = 1000;
+    static constexpr int BatchLimit = 27;
     static constexpr qint64 IntervalMs = 1000;
 
     // The three keys joined by tabs.
@@ -49,9 +44,9 @@ public:
     int Count() const { return int(m_hits.size()); }
     const QStringList &Hits() const { return m_hits; }
 
-    // Whether a throttled flush runs now: something is buffered and the
-    // grid is empty, a second has passed since the last flush or the buffer
-    // holds BatchLimit hits.
+    // Whether a throttled flush runs now: something is buffered and either
+    // a second has passed since the last flush or the buffer holds at least
+    // min(BatchLimit, gridRows) hits.
     bool FlushDue(int gridRows) const;
     // After a flush went through: the time is taken and the buffer emptied.
     void Flushed();
@@ -63,5 +58,5 @@ public:
 
 private:
     QStringList m_hits;
-    TSearchFlushThrottle m_throttle { IntervalMs, BatchLimit, false };
+    TSearchFlushThrottle m_throttle { IntervalMs, BatchLimit };
 };

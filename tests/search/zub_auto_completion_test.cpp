@@ -174,7 +174,7 @@ TEST_F(AutoCompletionTest, SwitchedOff_NothingIsReadOrWritten)
 #include "search/zub_hit_buffer.h"
 #include "support/zub_test_clock.h"
 
-TEST(SearchHitBuffer, FlushesAtOnceIntoAnEmptyGridThenByFullBatchOrAfterASecond)
+TEST(SearchHitBuffer, FlushesAtOnceIntoAnEmptyGridThenByBatchOrAfterASecond)
 {
     zubtest::TManualClock clock;
     TSearchHitBuffer buffer;
@@ -184,15 +184,17 @@ TEST(SearchHitBuffer, FlushesAtOnceIntoAnEmptyGridThenByFullBatchOrAfterASecond)
     buffer.Flushed();
     EXPECT_TRUE(buffer.IsEmpty());
 
-    // however many rows the grid shows, the hits wait for a full batch
-    for (const int gridRows : { 1, 27, 400, 5000 }) {
-        for (int i = 0; i + 1 < TSearchHitBuffer::BatchLimit; ++i) {
+    struct Row {
+        int gridRows;
+        int held; // hits that wait
+    };
+    for (const Row row : { Row { 5, 4 }, Row { 27, 26 }, Row { 400, 26 } }) {
+        for (int i = 0; i < row.held; ++i) {
             buffer.Add(u"A"_s, u"1"_s, QString::number(i));
-            if (i == 0 || i == 26 || i + 2 == TSearchHitBuffer::BatchLimit)
-                EXPECT_FALSE(buffer.FlushDue(gridRows)) << gridRows << " " << i;
+            EXPECT_FALSE(buffer.FlushDue(row.gridRows)) << row.gridRows << " " << i;
         }
         buffer.Add(u"A"_s, u"1"_s, u"last"_s);
-        EXPECT_TRUE(buffer.FlushDue(gridRows)) << gridRows;
+        EXPECT_TRUE(buffer.FlushDue(row.gridRows)) << row.gridRows;
         buffer.Flushed();
     }
 

@@ -299,15 +299,13 @@ TEST_F(StdSucheTest, Hits_ReachTheGridInBatches)
     for (const Flush &flush : flushes)
         hits += flush.hits;
     ASSERT_GT(hits, 60) << "the demo catalogue should give many hits";
-    ASSERT_GE(flushes.size(), 2);
-    // the first hit at once into the empty grid, then full batches whatever
-    // the rows shown; the last flush takes the rest
+    ASSERT_GE(flushes.size(), 3);
+    // the first hit at once, then each batch as large as the rows shown
+    // before it, up to 27; the last flush takes the rest
     EXPECT_EQ(flushes.first().hits, 1);
-    EXPECT_EQ(flushes.first().rowsBefore, 0);
-    for (int i = 1; i + 1 < flushes.size(); ++i)
-        EXPECT_EQ(flushes[i].hits, TSearchHitBuffer::BatchLimit) << i;
-    EXPECT_LE(flushes.last().hits, TSearchHitBuffer::BatchLimit);
-    EXPECT_EQ(flushes.size(), 2 + (hits - 2) / TSearchHitBuffer::BatchLimit);
+    for (int i = 0; i + 1 < flushes.size(); ++i)
+        EXPECT_EQ(flushes[i].hits, std::max(1, std::min(27, flushes[i].rowsBefore))) << i;
+    EXPECT_LE(flushes.last().hits, 27);
 
     EXPECT_GT(form->GetRowCount(), 0);
     EXPECT_TRUE(form->HitBuffer().IsEmpty());
@@ -384,10 +382,7 @@ TEST_F(StdSucheTest, Hits_ReadTogetherShowAsEachReadAlone)
 // is in two of the search's text reads, and the rows show as read alone.
 TEST_F(StdSucheTest, Hits_TextsReadApartOnceASearch)
 {
-    zubtest::TManualClock clock;
-    // every look at the clock moves it on a little: a second passes every
-    // few hits, so the texts of many batches are read
-    clock.SetAutoStep(10);
+    zubtest::TManualClock clock; // only the batch size lets hits through: many batches
     auto form = NewForm();
     ClearSqlTrace();
     const QList<Flush> flushes = RecordFlushes(*form);
