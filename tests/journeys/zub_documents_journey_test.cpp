@@ -132,6 +132,9 @@ TEST_F(DocumentsJourney, PdfHtmlAndPictureDocumentsOpenInTheirViews)
     ASSERT_NE(pdf, nullptr);
     ASSERT_TRUE(WaitUntil([pdf] { return pdf->PageCount() > 0; }));
     EXPECT_EQ(pdf->PageCount(), 6);
+    // the page drawn (the view renders its pages on a thread of its own)
+    EXPECT_TRUE(WaitUntil([this] { return ShowsPdfPage(*window); }))
+        << "the PDF view shows no page";
     SavePicture(u"documents-pdf"_s);
 
     // the maintenance plan, an HTML page with its picture

@@ -22,6 +22,7 @@
 #include "viewers/widgets/zub_raster_gear.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -261,6 +262,31 @@ template <class TDialog> void WhenModal(std::function<void(TDialog &)> answer)
         std::function<void(TDialog &)> m_answer;
     };
     new TWatch(std::move(answer));
+}
+
+// Whether the widget shows anything dark (text, lines): a view that draws
+// on a thread of its own (the PDF view's pages) has drawn its content.
+inline bool ShowsInk(QWidget &widget)
+{
+    const QImage picture = widget.grab().toImage();
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) < 96)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Whether a shown PDF view of the window has drawn its page.
+inline bool ShowsPdfPage(QWidget &window)
+{
+    for (QWidget *view : window.findChildren<QWidget *>()) {
+        if (view->isVisible() && view->inherits("QPdfView")
+            && ShowsInk(*static_cast<QAbstractScrollArea *>(view)->viewport()))
+            return true;
+    }
+    return false;
 }
 
 // The picture of one window (a dialog, a tool window), build/journeys/<name>.png.

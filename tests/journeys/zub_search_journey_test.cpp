@@ -238,6 +238,9 @@ TEST_F(SearchJourney, DocumentHit_OpensTheDocumentationPageAtItsChapter)
         << "page " << onScreen << " does not hold the word";
     EXPECT_EQ(pdf->HighlightPage(), onScreen);
     EXPECT_FALSE(pdf->HighlightBoxes().isEmpty());
+    // the page drawn (the view renders its pages on a thread of its own)
+    EXPECT_TRUE(WaitUntil([this] { return ShowsPdfPage(*window); }))
+        << "the PDF view shows no page";
     SavePicture(u"search-document-hit"_s);
 }
 
