@@ -140,6 +140,9 @@ protected:
 
 TEST_F(SearchJourney, PartsHit_OpensItsAssemblyWithTheRowSelectedAndMarked)
 {
+    // the picture shows the selected, marked row, which the flyer of
+    // schematic items would cover
+    SwitchOffRelInfoFlyer(project);
     StartProgram();
     TFormStdSucheUndPdf *page = OpenSearchPage();
     ASSERT_NE(page, nullptr);
