@@ -360,7 +360,8 @@ TDemoContent BuildDemoContent(int scale, quint64 seed)
         }
     }
     // Per documented machine a maintenance plan as an HTML page with a
-    // picture, and a view of the machine as a picture document (German).
+    // picture, a view of the machine as a picture document and ordering
+    // notes as a text file (German).
     for (int m = 0; m < manuals; ++m) {
         const TDemoMachine &machine = content.Machines[size_t(m)];
         TDemoDocument plan;
@@ -380,6 +381,17 @@ TDemoContent BuildDemoContent(int scale, quint64 seed)
         view.Title = u"Ansicht "_s + machine.Name;
         view.FileName = view.Number + u"_DE.png"_s;
         content.Documents.push_back(view);
+        // the vendor's ordering notes as a plain text file
+        TDemoDocument notes;
+        notes.Number = u"BH-"_s + machine.Key;
+        notes.Language = u"DE"_s;
+        notes.Machine = m;
+        notes.Title = u"Bestellhinweise "_s + machine.Name;
+        notes.FileName = notes.Number + u"_DE.txt"_s;
+        notes.Paragraphs = { u"Mindestbestellmenge: 1 Stück je Position"_s,
+            u"Lieferzeit ab Lager: 2 Arbeitstage"_s,
+            u"Bei Rückfragen bitte die Maschinennummer angeben"_s };
+        content.Documents.push_back(notes);
     }
     for (const QString &prefix : { u"Drehstrommotor"_s, u"Hydraulikpumpe"_s }) {
         const auto found = std::find_if(content.Materials.begin(), content.Materials.end(),

@@ -353,6 +353,14 @@ void SavePicture(const QImage &picture, const QString &fileName)
                               .replace(u"%s"_s, fileName));
 }
 
+void WriteDocumentFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        throw QKException(TranslateW(u"!!Das Dokument %s kann nicht geschrieben werden"_s)
+                              .replace(u"%s"_s, fileName));
+}
+
 } // namespace
 
 void WriteDemoDocument(const TDemoDocument &document, const QString &fileName)
@@ -360,6 +368,15 @@ void WriteDemoDocument(const TDemoDocument &document, const QString &fileName)
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == u"png"_s) {
         SavePicture(DemoDocumentPicture(document), fileName);
+        return;
+    }
+    if (suffix == u"txt"_s) {
+        // UTF-8 with its byte-order mark, so that a viewer takes the umlauts
+        // as they are meant
+        QString text = document.Title + u"\r\n\r\n"_s;
+        for (const QString &paragraph : document.Paragraphs)
+            text += paragraph + u"\r\n"_s;
+        WriteDocumentFile(fileName, "\xEF\xBB\xBF" + text.toUtf8());
         return;
     }
     if (suffix != u"html"_s) {
@@ -379,11 +396,7 @@ void WriteDemoDocument(const TDemoDocument &document, const QString &fileName)
     for (const QString &paragraph : document.Paragraphs)
         html += u"<li>"_s + HtmlEscaped(paragraph) + u"</li>\n"_s;
     html += u"</ul>\n</body>\n</html>\n"_s;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || file.write(html.toUtf8()) < 0)
-        throw QKException(TranslateW(u"!!Das Dokument %s kann nicht geschrieben werden"_s)
-                              .replace(u"%s"_s, fileName));
+    WriteDocumentFile(fileName, html.toUtf8());
 }
 
 void WriteEncipheredCopy(const QString &source, const QString &target, const QString &key)

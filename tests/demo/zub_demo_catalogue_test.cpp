@@ -392,7 +392,10 @@ TEST_F(DemoCatalogue, Documents_ArePdfHtmlAndPictureFilesLinkedToPartsAndChapter
             const QByteArray picture = bytes.mid(at + 10, bytes.indexOf('"', at + 10) - at - 10);
             EXPECT_TRUE(zubtest::ReadBytes(Config().GetPdfPath() + u'/'
                 + QString::fromUtf8(picture)).startsWith("\x89PNG"));
-        }
+        } else if (kind == u"txt"_s)
+            // UTF-8 with its byte-order mark, the title first
+            EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" + document.Value(u"D_TITEL"_s).toUtf8()))
+                << name.toStdString();
         // each document stands in the chapter tree of its language
         TZubRecords chapters;
         Dbs().ReadRecords(chapters, u"KAPITEL"_s,
@@ -410,7 +413,7 @@ TEST_F(DemoCatalogue, Documents_ArePdfHtmlAndPictureFilesLinkedToPartsAndChapter
             { link.Value(u"D_KVARI"_s), link.Value(u"D_MATNR"_s) }, { u"K_VARI"_s, u"K_MATNR"_s });
         EXPECT_GT(rows.Count(), 0) << link.AsText().toStdString();
     }
-    EXPECT_EQ(kinds, (QSet<QString> { u"pdf"_s, u"html"_s, u"png"_s }));
+    EXPECT_EQ(kinds, (QSet<QString> { u"pdf"_s, u"html"_s, u"png"_s, u"txt"_s }));
 }
 
 TEST_F(DemoCatalogue, StructureNotesSubstitutionAndEmptyOrderTables)

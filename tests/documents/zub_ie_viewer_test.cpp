@@ -174,6 +174,25 @@ TEST_F(BrowserView, TheSameAddressIsNavigatedOnce)
     EXPECT_TRUE(view.IsDocumentComplete());
 }
 
+TEST_F(BrowserView, HitPositionsAskedRightAfterShowingWaitForThePage)
+{
+    // a text file, asked for its hits before the browser has taken the address
+    const QString page = Write(u"notes.txt"_s,
+        "\xEF\xBB\xBF"
+        "Bei R\xC3\xBC"
+        "ckfragen anrufen");
+    TTestIEView view;
+    view.resize(600, 400);
+    view.show();
+    view.SetConfig(&m_config);
+    ASSERT_TRUE(view.LoadFile(page));
+    view.ShowDocument();
+    ASSERT_TRUE(view.Browser()->url().isEmpty() || !view.IsDocumentComplete());
+    QStringList positions;
+    view.CollectHitPositions(u"rückfragen"_s, positions);
+    EXPECT_EQ(positions, QStringList { u"4,10"_s });
+}
+
 TEST_F(BrowserView, WithoutPrintRightsToolBarAndCopyPrintKeysAreBlocked)
 {
     m_config.WriteBool(u"DATABASE\\Doku\\EnableDokuPrint"_s, false);

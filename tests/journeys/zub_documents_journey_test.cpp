@@ -1,11 +1,14 @@
 // The documentation of the demo catalogue's first machine: from the
 // documentation page's chapter tree the user opens the operating manual (a
 // PDF), the maintenance plan (an HTML page with a picture) and the view of
-// the machine (a picture document), each in its own kind of view. The
+// the machine (a picture document), each in its own kind of view, and the
+// ordering notes (a text file) in the browser view. The
 // program's local document server hands out the enciphered demo document
 // deciphered, and only to an address that carries its token.
 
 #include "zub_journey_helpers.h"
+
+#include "zub_browser_test_setup.h"
 
 #include "documents/widgets/zub_doku_extra_views.h"
 #include "documents/widgets/zub_html_viewer.h"
@@ -163,6 +166,38 @@ TEST_F(DocumentsJourney, PdfHtmlAndPictureDocumentsOpenInTheirViews)
                           << shown->metaObject()->className();
     }
     SavePicture(u"documents-picture"_s);
+}
+
+// The machine's ordering notes, a text file, open in the browser view, which
+// the program loads the first time a document needs it.
+TEST_F(DocumentsJourney, TextDocument_OpensInTheBrowserView)
+{
+    StartProgram();
+    TFormStdDoku *page = OpenDocumentation();
+    ASSERT_NE(page, nullptr) << "the documentation page is no documentation view";
+
+    auto *view = OpenEntry<TZubDokuForm>(*page, u"Bestellhinweise DM 200"_s);
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view->metaObject()->className(), "TFormIEViewer");
+    EXPECT_TRUE(view->GetFileName().endsWith(u"BH-DM200_DE.txt"_s))
+        << view->GetFileName().toStdString();
+    // the shown page holds the file's text, umlauts included
+    QStringList positions;
+    view->CollectHitPositions(u"Rückfragen"_s, positions);
+    EXPECT_EQ(positions.size(), 1) << positions.join(u" | "_s).toStdString();
+    positions.clear();
+    view->CollectHitPositions(u"Mindestbestellmenge"_s, positions);
+    ASSERT_EQ(positions.size(), 1);
+    // the page drawn (the browser composes its frames in a process of its
+    // own), then drawn again with the hit marked
+    QWidget *browser = window->findChild<QWidget *>(u"WebBrowser"_s);
+    ASSERT_NE(browser, nullptr);
+    ASSERT_TRUE(WaitUntil([browser] { return ShowsInk(*browser); })) << "the browser shows nothing";
+    const QImage unmarked = browser->grab().toImage();
+    view->GoToHitPosition(positions.front());
+    EXPECT_TRUE(WaitUntil([&] { return browser->grab().toImage() != unmarked; }))
+        << "the hit is not marked";
+    SavePicture(u"documents-text"_s);
 }
 
 TEST_F(DocumentsJourney, EncipheredDocument_IsServedDecipheredOnlyWithItsToken)

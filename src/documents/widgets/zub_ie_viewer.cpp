@@ -375,7 +375,8 @@ bool TFormIEViewer::WaitDocumentComplete()
 {
     if (m_documentComplete)
         return true;
-    if (WebBrowser->url().isEmpty())
+    // nothing shown and nothing on its way
+    if (WebBrowser->url().isEmpty() && m_lastUrl.isEmpty())
         return false;
     QEventLoop loop;
     connect(this, &TFormIEViewer::DocumentCompleted, &loop, &QEventLoop::quit);
