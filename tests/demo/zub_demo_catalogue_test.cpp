@@ -368,7 +368,7 @@ TEST_F(DemoCatalogue, DrawingPool_HoldsTheDrawingFiles)
     EXPECT_EQ(kinds, (QSet<QString> { u"svg"_s, u"png"_s, u"jpg"_s, u"cgm"_s }));
 }
 
-TEST_F(DemoCatalogue, Documents_ArePdfHtmlAndPictureFilesLinkedToPartsAndChapters)
+TEST_F(DemoCatalogue, Documents_ArePdfHtmlPictureAndTextFilesLinkedToPartsAndChapters)
 {
     const TZubRecords doku = m_open->All(u"DOKU"_s);
     ASSERT_GE(doku.Count(), 4);
@@ -392,10 +392,16 @@ TEST_F(DemoCatalogue, Documents_ArePdfHtmlAndPictureFilesLinkedToPartsAndChapter
             const QByteArray picture = bytes.mid(at + 10, bytes.indexOf('"', at + 10) - at - 10);
             EXPECT_TRUE(zubtest::ReadBytes(Config().GetPdfPath() + u'/'
                 + QString::fromUtf8(picture)).startsWith("\x89PNG"));
-        } else if (kind == u"txt"_s)
-            // UTF-8 with its byte-order mark, the title first
+        } else if (kind == u"txt"_s) {
+            // UTF-8 with its byte-order mark, the title first, then its lines
             EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF" + document.Value(u"D_TITEL"_s).toUtf8()))
                 << name.toStdString();
+            EXPECT_GE(bytes.trimmed().split('\n').size(), 4) << bytes.toStdString();
+        }
+        // in one of the catalogue's languages
+        EXPECT_TRUE(
+            document.Value(u"D_SPRACH"_s) == u"DE"_s || document.Value(u"D_SPRACH"_s) == u"EN"_s)
+            << document.Value(u"D_NR"_s).toStdString();
         // each document stands in the chapter tree of its language
         TZubRecords chapters;
         Dbs().ReadRecords(chapters, u"KAPITEL"_s,
