@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <typeinfo>
 
 using namespace Qt::StringLiterals;
 
@@ -438,15 +439,67 @@ void TAfterPrintDataTextObjectObject::Fill(TPrintConfigBaseObject *layout, TQKVP
 {
     m_copy->SetParent(layout);
     TPrintDataObjectBase::SelectEnginePage(Page, engine);
+    FillPage(Page, layout);
+    for (const qint32 page : m_laterPages) {
+        TPrintDataObjectBase::SelectEnginePage(page, engine);
+        FillPage(page, layout);
+    }
+}
+
+void TAfterPrintDataTextObjectObject::PageMoved(int from, int to)
+{
+    TAfterPrintObject::PageMoved(from, to);
+    for (qint32 &page : m_laterPages)
+        page = TPrintDataObjectBase::RenumberPage(page, from, to);
+}
+
+bool TAfterPrintDataTextObjectObject::JoinPageOf(const TAfterPrintObject &next)
+{
+    const auto *other = dynamic_cast<const TAfterPrintDataTextObjectObject *>(&next);
+    if (!other || typeid(*other) != typeid(*this) || other->m_copy != m_copy
+        || !(other->m_rect == m_rect) || !other->m_laterPages.empty()
+        || m_laterPages.size() + 1 >= size_t(MaxPages))
+        return false;
+    m_laterPages.push_back(other->Page);
+    return true;
+}
+
+bool TAfterPrintDataTextObjectObject::HasPage(int page) const
+{
+    return Page == page || std::find(m_laterPages.begin(), m_laterPages.end(), page) != m_laterPages.end();
+}
+
+bool TAfterPrintDataTextObjectObject::DropPages(int first, int last)
+{
+    const auto inRange = [first, last](int page) { return page >= first && page <= last; };
+    std::erase_if(m_laterPages, inRange);
+    if (!inRange(Page))
+        return false;
+    if (m_laterPages.empty())
+        return true;
+    Page = m_laterPages.front();
+    m_laterPages.erase(m_laterPages.begin());
+    return false;
+}
+
+std::vector<qint32> TAfterPrintDataTextObjectObject::Pages() const
+{
+    std::vector<qint32> pages { Page };
+    pages.insert(pages.end(), m_laterPages.begin(), m_laterPages.end());
+    return pages;
+}
+
+void TAfterPrintDataTextObjectObject::FillPage(int page, TPrintConfigBaseObject *layout)
+{
     TPrintDataObjectBase *provider = layout ? layout->DataObject() : nullptr;
     TPrintPropertyTextData &text = *m_copy->Text;
     if (provider) {
         for (int i = 0; i < text.GetFieldCount(); ++i) {
             TPrintPropertyTextDataField &field = *text.GetField(i);
             if (IsFunctionField(field, u"AllPages"))
-                field.DbValue.SetText(provider->GetAllPagesText(Page));
+                field.DbValue.SetText(provider->GetAllPagesText(page));
             else if (IsFunctionField(field, u"Page"))
-                field.DbValue.SetText(provider->GetPageNumberText(Page));
+                field.DbValue.SetText(provider->GetPageNumberText(page));
         }
     }
     const QString resolved = provider

@@ -15,6 +15,8 @@
 #include "print/zub_print_layout_provider.h"
 #include "print/zub_print_layout_text_data.h"
 
+#include <vector>
+
 class TPrintPropertyFormularFieldStyle;
 
 class TPrintDataTextObject : public TPrintNodeClass<TPrintDataTextObject, TPrintTextObject>
@@ -97,20 +99,36 @@ protected:
 class TAfterPrintDataTextObjectObject : public TAfterPrintObject
 {
 public:
+    // The pages one fill-in takes on at most: the fill-ins' progress and
+    // the check for cancelling go on between them.
+    static constexpr int MaxPages = 64;
+
     TAfterPrintDataTextObjectObject(
         std::shared_ptr<TPrintDataTextObject> copy, const TPrintRect &rect, qint32 page);
     ~TAfterPrintDataTextObjectObject() override;
 
-    // Fills the page fields for the fill-in's page and prints the text into it.
+    // Fills the page fields for each of the fill-in's pages and prints the
+    // text into it, in the order of the pages taken on.
     void Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine) override;
+    void PageMoved(int from, int to) override;
+    // The same copy of the same kind of text at the same place.
+    bool JoinPageOf(const TAfterPrintObject &next) override;
+    bool HasPage(int page) const override;
+    bool DropPages(int first, int last) override;
 
     const TPrintDataTextObject &Copy() const { return *m_copy; }
     const TPrintRect &Rect() const { return m_rect; }
+    // Page and the pages taken on after it.
+    std::vector<qint32> Pages() const;
 
 private:
+    void FillPage(int page, TPrintConfigBaseObject *layout);
+
     // shared with the other fill-ins of the same text (see FillInCopy)
     std::shared_ptr<TPrintDataTextObject> m_copy;
     TPrintRect m_rect;
+    // the pages taken on after Page
+    std::vector<qint32> m_laterPages;
 };
 
 // The fill-in of a form field; its copy prints as a form field.

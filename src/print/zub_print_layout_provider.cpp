@@ -62,6 +62,21 @@ void TAfterPrintObject::PageMoved(int from, int to)
 
 void TAfterPrintObject::Fill(TPrintConfigBaseObject *, TQKVPEngine *) { }
 
+bool TAfterPrintObject::JoinPageOf(const TAfterPrintObject &)
+{
+    return false;
+}
+
+bool TAfterPrintObject::HasPage(int page) const
+{
+    return Page == page;
+}
+
+bool TAfterPrintObject::DropPages(int first, int last)
+{
+    return Page >= first && Page <= last;
+}
+
 void TPrintPageInfo::PageMoved(int from, int to)
 {
     Page = TPrintDataObjectBase::RenumberPage(Page, from, to);
@@ -212,6 +227,21 @@ void TPrintDataObjectBase::DeleteTempFiles()
 
 void TPrintDataObjectBase::AddAfterPrintObject(std::unique_ptr<TAfterPrintObject> object)
 {
+    // One of the last few fill-ins may take the new one's page on (footers
+    // of left and right pages take turns). The fill-ins of a page are filled
+    // in their order: none is taken past one of the same page.
+    constexpr size_t lookBack = 4;
+    if (object) {
+        for (size_t back = 1; back <= std::min(lookBack, m_afterPrintObjects.size()); ++back) {
+            TAfterPrintObject *candidate = m_afterPrintObjects[m_afterPrintObjects.size() - back].get();
+            if (!candidate)
+                continue;
+            if (candidate->JoinPageOf(*object))
+                return;
+            if (candidate->HasPage(object->Page))
+                break;
+        }
+    }
     m_afterPrintObjects.push_back(std::move(object));
 }
 
@@ -456,8 +486,8 @@ void TPrintDataObjectBase::DeletePages(int first, int last, bool keepPageInfos, 
         std::erase_if(m_pageInfos, [&](const TPageInfoPlace &info) { return inRange(info.Page); });
     }
     // (those filled in already are gone)
-    std::erase_if(
-        m_afterPrintObjects, [&](const auto &object) { return object && inRange(object->Page); });
+    std::erase_if(m_afterPrintObjects,
+        [&](const auto &object) { return object && object->DropPages(first, last); });
     std::erase_if(m_pageCounters, [&](const auto &counter) { return inRange(counter.Page); });
     for (int page = first; page <= last; ++page)
         m_excludedPages.remove(page);

@@ -94,7 +94,18 @@ public:
     virtual ~TAfterPrintObject() = default;
     virtual void PageMoved(int from, int to);
     virtual void Fill(TPrintConfigBaseObject *layout, TQKVPEngine *engine);
+    // Takes on the page of the next fill-in where it does there just what it
+    // does on its own page (a footer on every page of a long print is then
+    // one fill-in for a run of pages, not one a page); false where the next
+    // stays a fill-in of its own.
+    virtual bool JoinPageOf(const TAfterPrintObject &next);
+    // Whether the page (index from 0) is one of its pages.
+    virtual bool HasPage(int page) const;
+    // Forgets the pages first to last (indexes from 0); true when the
+    // fill-in has no page left.
+    virtual bool DropPages(int first, int last);
 
+    // the first of its pages
     qint32 Page = 0;
 };
 

@@ -12,6 +12,8 @@
 
 #include <QPdfDocument>
 
+#include <numeric>
+
 using namespace Qt::StringLiterals;
 using namespace printtest;
 
@@ -82,6 +84,47 @@ protected:
         text->Pos->SetPosition(position);
         text->Font->Font.SetName(ShippedFontFamily());
         return text;
+    }
+
+    // A footer "Blatt <page>" at the place, on a run over that many pages.
+    TPrintDataTextObject *PageFooterOnPages(const TPrintPosition &position, int pages)
+    {
+        auto *footer = NewText(new TPrintDataTextObject(page), position);
+        footer->Text->AddField(Field(tdkFunction, u"Page"_s));
+        footer->Text->FormatString = u"Blatt %1"_s;
+        for (int pageIndex = 1; pageIndex < pages; ++pageIndex)
+            engine.NewPage();
+        provider.Total = 0;
+        layout.BeginRun();
+        return footer;
+    }
+
+    // The footer placed on the page, its fill-in registered.
+    void PlaceOnPage(TPrintDataTextObject &footer, int pageIndex)
+    {
+        provider.SetCurrentPage(pageIndex);
+        footer.PreparePage();
+        footer.BeginPlacement();
+        footer.RegisterFillIn();
+    }
+
+    // The pages of the fill-in at the index; none for another kind.
+    std::vector<qint32> FillInPages(int index) const
+    {
+        const auto *fillIn = dynamic_cast<const TAfterPrintDataTextObjectObject *>(
+            provider.AfterPrintObjectAt(index));
+        return fillIn ? fillIn->Pages() : std::vector<qint32>();
+    }
+
+    // After the pass every page shows "Blatt <page>" once.
+    void ExpectPageFooters()
+    {
+        provider.AfterPass(&layout, &engine);
+        for (int pageNo = 1; pageNo <= engine.PageCount(); ++pageNo) {
+            const auto texts = Items<TVPEWideStringTextObject>(engine, pageNo);
+            ASSERT_EQ(texts.size(), 1u) << pageNo;
+            EXPECT_EQ(texts[0]->Text, u"Blatt %1"_s.arg(pageNo));
+        }
     }
 
     TQKVPEngine engine;
@@ -167,14 +210,18 @@ TEST_F(DataTexts, FillInsOfAFooter_ShareACopyWhileOnlyThePageDiffers)
         footer->BeginPlacement();
         footer->RegisterFillIn();
     }
-    ASSERT_EQ(provider.AfterPrintObjectCount(), 4);
-    const auto copyOf = [this](int index) {
-        return &static_cast<const TAfterPrintDataTextObjectObject *>(
-            provider.AfterPrintObjectAt(index))->Copy();
+    // the fill-in of the first page takes on the second, which prints the
+    // same copy at the same place
+    ASSERT_EQ(provider.AfterPrintObjectCount(), 3);
+    const auto fillIn = [this](int index) {
+        return static_cast<const TAfterPrintDataTextObjectObject *>(
+            provider.AfterPrintObjectAt(index));
     };
-    EXPECT_EQ(copyOf(0), copyOf(1));
-    EXPECT_NE(copyOf(1), copyOf(2));
-    EXPECT_NE(copyOf(2), copyOf(3));
+    EXPECT_EQ(fillIn(0)->Pages(), (std::vector<qint32> { 0, 1 }));
+    EXPECT_EQ(fillIn(1)->Pages(), (std::vector<qint32> { 2 }));
+    EXPECT_EQ(fillIn(2)->Pages(), (std::vector<qint32> { 3 }));
+    EXPECT_NE(&fillIn(0)->Copy(), &fillIn(1)->Copy());
+    EXPECT_NE(&fillIn(1)->Copy(), &fillIn(2)->Copy());
     provider.AfterPass(&layout, &engine);
     const QStringList expected { u"Blatt 1 Baugruppe A"_s, u"Blatt 2 Baugruppe A"_s,
         u"Blatt 3 Baugruppe B"_s, u"Seite 4 Baugruppe B"_s };
@@ -183,6 +230,72 @@ TEST_F(DataTexts, FillInsOfAFooter_ShareACopyWhileOnlyThePageDiffers)
         ASSERT_EQ(texts.size(), 1u) << pageNo;
         EXPECT_EQ(texts[0]->Text, expected.at(pageNo - 1));
     }
+}
+
+// A footer's fill-in takes on the pages that follow while it prints the
+// same there, up to its most; one at another place stays a fill-in of its
+// own.
+TEST_F(DataTexts, FillInsOfAFooter_OneTakesOnTheFollowingPagesUpToItsMost)
+{
+    const int pages = TAfterPrintDataTextObjectObject::MaxPages + 3;
+    auto *footer = PageFooterOnPages(At(100, 2500, 1500, 100), pages);
+    for (int pageIndex = 0; pageIndex < pages; ++pageIndex) {
+        // the last page's footer stands higher
+        if (pageIndex == pages - 1)
+            footer->Pos->SetPosition(At(100, 2400, 1500, 100));
+        PlaceOnPage(*footer, pageIndex);
+    }
+    ASSERT_EQ(provider.AfterPrintObjectCount(), 3);
+    std::vector<qint32> first(size_t(TAfterPrintDataTextObjectObject::MaxPages));
+    std::iota(first.begin(), first.end(), 0);
+    EXPECT_EQ(FillInPages(0), first);
+    EXPECT_EQ(FillInPages(1), (std::vector<qint32> { pages - 3, pages - 2 }));
+    EXPECT_EQ(FillInPages(2), (std::vector<qint32> { pages - 1 }));
+    ExpectPageFooters();
+}
+
+// The footers of left and right pages take turns: each takes on the pages
+// of its own kind, but none is taken past another fill-in of the same page.
+TEST_F(DataTexts, FillInsOfTwoFootersTakingTurns_EachTakesOnItsOwnPages)
+{
+    auto *right = NewText(new TPrintDataTextObject(page), At(1100, 2500, 800, 100));
+    right->Text->AddField(Field(tdkFunction, u"Page"_s));
+    right->Text->FormatString = u"Blatt %1"_s;
+    auto *left = PageFooterOnPages(At(100, 2500, 800, 100), 8);
+    for (int pageIndex = 0; pageIndex < 8; ++pageIndex) {
+        // another fill-in of page 6 comes before its footer
+        if (pageIndex == 6)
+            provider.AddAfterPrintObject(std::make_unique<TAfterPrintObject>(pageIndex));
+        PlaceOnPage(pageIndex % 2 == 0 ? *left : *right, pageIndex);
+    }
+    ASSERT_EQ(provider.AfterPrintObjectCount(), 4);
+    EXPECT_EQ(FillInPages(0), (std::vector<qint32> { 0, 2, 4 }));
+    EXPECT_EQ(FillInPages(1), (std::vector<qint32> { 1, 3, 5, 7 }));
+    EXPECT_EQ(provider.AfterPrintObjectAt(2)->Page, 6);
+    EXPECT_EQ(FillInPages(3), (std::vector<qint32> { 6 }));
+    ExpectPageFooters();
+    for (int pageNo = 1; pageNo <= 8; ++pageNo)
+        EXPECT_EQ(Items<TVPEWideStringTextObject>(engine, pageNo).at(0)->Left,
+            pageNo % 2 == 1 ? 100 : 1100);
+}
+
+// The pages a fill-in has taken on follow moved pages, and a deleted page
+// goes from it, its first page too.
+TEST_F(DataTexts, FooterFillInOfSeveralPages_FollowsMovedAndDeletedPages)
+{
+    auto *footer = PageFooterOnPages(At(100, 2500, 1500, 100), 4);
+    for (int pageIndex = 0; pageIndex < 4; ++pageIndex)
+        PlaceOnPage(*footer, pageIndex);
+    ASSERT_EQ(provider.AfterPrintObjectCount(), 1);
+    provider.MovePage(0, 3, &engine);
+    EXPECT_EQ(FillInPages(0), (std::vector<qint32> { 3, 0, 1, 2 }));
+    provider.DeletePages(3, 3, false, &engine);
+    ASSERT_EQ(provider.AfterPrintObjectCount(), 1);
+    EXPECT_EQ(FillInPages(0), (std::vector<qint32> { 0, 1, 2 }));
+    provider.DeletePages(1, 1, false, &engine);
+    EXPECT_EQ(FillInPages(0), (std::vector<qint32> { 0, 2 }));
+    provider.DeletePages(0, 2, false, &engine);
+    EXPECT_EQ(provider.AfterPrintObjectCount(), 0);
 }
 
 TEST_F(DataTexts, ImagesField_PrintsWhenThePageIsFinishedAfterAllOtherObjects)
