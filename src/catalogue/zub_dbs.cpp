@@ -208,12 +208,13 @@ int TZubDbs::ReadModuleRows(QString &level, TZubRecords *records, bool filter, b
     return records->Count();
 }
 
-void TZubDbs::GetModuleEbene(const QString &kVari, const QString &kVer, QString &level)
+void TZubDbs::GetModuleEbene(
+    const QString &kVari, const QString &kVer, QString &level, const TZubRecord *head)
 {
     level.clear();
-    TZubRecord head;
-    if (ReadModuleHeadRecord(head, kVari, kVer)) {
-        level = head.ValueOrEmpty(u"K_EBENE"_s);
+    TZubRecord read;
+    if (head ? head->FieldCount() > 0 : ReadModuleHeadRecord(read, kVari, kVer)) {
+        level = (head ? *head : read).ValueOrEmpty(u"K_EBENE"_s);
         return;
     }
     TZubRecords rows;
@@ -448,21 +449,32 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
             kLfdnr, fields);
         texts.append(values);
     }
+    // the texts given for the rows' text numbers (stored, then those read
+    // before), trimmed as a read gives them, looked up by the rows' keys
+    // alone: the maps grow over a search, the rows of one call are few
+    TKnownTexts known;
+    const auto take = [&](const TTextKey &key) {
+        for (const TKnownTexts *given : { stored, static_cast<const TKnownTexts *>(readTexts) }) {
+            const auto found = given ? given->find(key) : TKnownTexts::const_iterator();
+            if (given && found != given->end()) {
+                known.emplace(key, TrimStoredText(found->second));
+                return;
+            }
+        }
+    };
     // the text numbers of each multilingual field and language, read together
     std::map<std::pair<QString, QString>, QStringList> numbers;
     for (const QStringList &values : std::as_const(texts)) {
         for (qsizetype i = 0; i < qsizetype(fields.size()); ++i) {
             const TRowTextField &field = fields[size_t(i)];
-            if (!field.MultiLanguage || values.at(i) == MissingValue || values.at(i).isEmpty())
+            if (!field.MultiLanguage || values.at(i) == MissingValue)
                 continue;
-            numbers[{ field.TextField, field.Language }].append(values.at(i));
+            const TTextKey key { field.TextField, field.Language, values.at(i) };
+            if (!known.count(key))
+                take(key);
+            if (!values.at(i).isEmpty())
+                numbers[{ field.TextField, field.Language }].append(values.at(i));
         }
-    }
-    TKnownTexts known;
-    if (stored) {
-        // trimmed as a read gives them
-        for (const auto &[key, text] : *stored)
-            known.emplace(key, TrimStoredText(text));
     }
     for (auto &[fieldAndLanguage, list] : numbers) {
         list.removeDuplicates();

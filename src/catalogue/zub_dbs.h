@@ -92,8 +92,10 @@ public:
     int ReadModuleRows(QString &level, TZubRecords *records, bool filter, bool keepHead,
         const QString &kVari, const QString &kVer);
     // K_EBENE of the head row; else of the first row of the assembly; else
-    // empty.
-    void GetModuleEbene(const QString &kVari, const QString &kVer, QString &level);
+    // empty. With head given, the head row as ReadModuleHeadRecord read it
+    // before (a record without fields when there is none) is not read again.
+    void GetModuleEbene(const QString &kVari, const QString &kVer, QString &level,
+        const TZubRecord *head = nullptr);
     // True while the display filter is inactive; else whether the row's MAT
     // row passes it.
     bool MaterialPassesFilter(const TZubRecord &row);
@@ -139,8 +141,8 @@ public:
     // texts of all rows in few statements; texts the caller read already
     // (S_BENENN as stored, by its exact key) are not read again. With read
     // given, the texts this call read go there too (an empty text where the
-    // key has none), so that a caller can give them as stored to its next
-    // call.
+    // key has none), and those it holds count as stored (after stored's
+    // own), so that a caller keeps it for its next calls.
     void GetPartsListRowsTexts(QList<QStringList> &texts, const QString &language,
         const QString &fillText, const QList<TPartsListTextRow> &rows, IZubColumnPlugins *plugins,
         bool fallback, const TStuecklistenFelder &layout, TPartsListHeads *heads = nullptr,

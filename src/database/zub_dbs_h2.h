@@ -42,6 +42,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <jni.h>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -151,6 +153,8 @@ private:
     QStringList m_rowNames;
     TZubRecord m_rowTemplate;
     std::vector<int> m_fieldOfColumn;
+    // The columns whose texts a row reads (all but blobs).
+    std::vector<jboolean> m_readColumn;
 };
 
 // The poll timer of serialized mode: every 300 ms it lets the driver close

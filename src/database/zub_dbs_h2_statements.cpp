@@ -129,10 +129,14 @@ void TJDBCSimpleAbfrageObj::FillRecord(TZubRecord &record)
         m_rowNames = names;
         m_rowTemplate.Clear();
         m_fieldOfColumn.clear();
-        for (const QString &name : names) {
+        m_readColumn.clear();
+        for (int i = 0; i < names.size(); ++i) {
+            const QString &name = names.at(i);
             m_rowTemplate.SetValue(name, QString());
             m_fieldOfColumn.push_back(
                 m_rowTemplate.IndexOfField(m_rowTemplate.FieldByName(name, true)->Name()));
+            // a blob's bytes are read apart, by ReadBlob
+            m_readColumn.push_back(m_resultSet->GetFieldType(i) == ftBlob ? JNI_FALSE : JNI_TRUE);
         }
     }
     // a record of the last row keeps its fields; any other takes the
@@ -143,13 +147,13 @@ void TJDBCSimpleAbfrageObj::FillRecord(TZubRecord &record)
     if (!same)
         record = m_rowTemplate;
     record.SetUpdated(false);
+    const std::span<const QString> texts = m_resultSet->GetRowStrings(m_readColumn);
     for (int i = 0; i < names.size(); ++i) {
         QString value;
-        if (m_resultSet->GetFieldType(i) == ftBlob)
+        if (!m_readColumn[size_t(i)])
             value = u"(BLOB)"_s;
         else
-            value = m_owner ? m_owner->FromDbString(m_resultSet->GetString(i))
-                            : m_resultSet->GetString(i);
+            value = m_owner ? m_owner->FromDbString(texts[size_t(i)]) : texts[size_t(i)];
         record.GetField(m_fieldOfColumn[size_t(i)])->SetValue(value);
     }
 }

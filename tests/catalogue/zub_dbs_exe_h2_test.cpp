@@ -415,6 +415,27 @@ TEST_F(ReadsH2, PartsListRowsTexts_AsEachRowAlone)
     EXPECT_EQ(texts.at(1).at(1), u"Nut"_s);
     // B has no head row: its fields give the fill text
     EXPECT_EQ(texts.at(3).at(3), u"~"_s);
+
+    // the texts a call read go to read (empty where the language has none);
+    // given again they are taken as read, after the stored ones, both
+    // trimmed as a read gives them
+    TZubDbs::TKnownTexts read;
+    dbs->GetPartsListRowsTexts(
+        texts, u"DE"_s, u"~"_s, entries, nullptr, true, layout, nullptr, nullptr, &read);
+    const TZubDbs::TTextKey t1 { u"MAT.M_TEXTNR"_s, u"DE"_s, u"T1"_s };
+    const TZubDbs::TTextKey t2 { u"MAT.M_TEXTNR"_s, u"DE"_s, u"T2"_s };
+    ASSERT_EQ(read.count(t1), 1u);
+    EXPECT_EQ(read.at(t1), u"Schraube"_s);
+    ASSERT_EQ(read.count(t2), 1u);
+    EXPECT_EQ(read.at(t2), QString());
+    read[t1] = u"Schraube, gelesen "_s;
+    read[t2] = u"Nut, gelesen"_s;
+    const TZubDbs::TKnownTexts stored { { t2, u"Nut, gegeben "_s } };
+    dbs->GetPartsListRowsTexts(
+        texts, u"DE"_s, u"~"_s, entries, nullptr, true, layout, nullptr, &stored, &read);
+    EXPECT_EQ(texts.at(0).at(1), u"Schraube, gelesen"_s);
+    EXPECT_EQ(texts.at(0).at(4), u"Schraube, gelesen"_s);
+    EXPECT_EQ(texts.at(1).at(1), u"Nut, gegeben"_s);
 }
 
 TEST_F(ReadsH2, CreateOrderHeader_FirstNumberAndATakenNumberIsSkipped)

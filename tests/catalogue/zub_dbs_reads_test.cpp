@@ -130,6 +130,15 @@ TEST_F(CatalogueReads, ReadModuleRows_WithoutHeadRowTheFirstRowGivesTheLevel)
     QString ebene = u"stale"_s;
     dbs.GetModuleEbene(u"B"_s, u"1"_s, ebene);
     EXPECT_EQ(ebene, u"FIRST"_s);
+    // a head row read before: an empty record is none, so the rows still
+    // give the level; a head row read gives its own
+    const TZubRecord none;
+    dbs.GetModuleEbene(u"B"_s, u"1"_s, ebene, &none);
+    EXPECT_EQ(ebene, u"FIRST"_s);
+    TZubRecord head;
+    head.SetValue(u"K_EBENE"_s, u"GIVEN"_s);
+    dbs.GetModuleEbene(u"B"_s, u"1"_s, ebene, &head);
+    EXPECT_EQ(ebene, u"GIVEN"_s);
 }
 
 TEST_F(CatalogueReads, ReadModuleRows_ActiveFilterHidesRowsAlsoThroughTheirMaterial)

@@ -603,6 +603,57 @@ TEST_F(H2Driver, GetRecord_AReusedRecordHoldsEachRowWithTheQueryFieldsOnly)
     driver.AbfrageClose(query);
 }
 
+TEST_F(H2Driver, GetRecord_ABlobReadAndGoingOfflineAmidRowsReadAheadKeepTheirRow)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    driver.StartTransaction();
+    QStringList numbers;
+    for (int n = 1; n <= 30; ++n) {
+        numbers.append(u"P%1"_s.arg(QString::number(n).rightJustified(2, u'0')));
+        driver.InsertRecord(u"KATALOG"_s,
+            Row({ { u"K_NR"_s, numbers.last() }, { u"K_TXT"_s, u"Text "_s + numbers.last() } }),
+            QString());
+    }
+    driver.Commit();
+    QByteArray picture("Bild von P05");
+    QBuffer source(&picture);
+    source.open(QIODevice::ReadOnly);
+    driver.WriteBlob(u"KATALOG"_s, { u"K_NR"_s }, { u"P05"_s }, u"K_PIC"_s, source, QString());
+
+    // the rows come ahead in batches; the blob of the fifth is that row's
+    TZubQueryHandle query = driver.CreateAbfrageAll(u"KATALOG"_s, { u"K_NR"_s }, 0);
+    TZubRecord record;
+    QStringList read;
+    for (; !driver.AbfrageEof(query); driver.AbfrageNext(query)) {
+        driver.AbfrageGetRecord(query, record);
+        read.append(record.Value(u"K_NR"_s));
+        EXPECT_EQ(record.Value(u"K_TXT"_s), u"Text "_s + read.last());
+        EXPECT_EQ(record.Value(u"K_PIC"_s), u"(BLOB)"_s);
+        if (read.last() == u"P05"_s) {
+            QByteArray bytes;
+            QBuffer target(&bytes);
+            target.open(QIODevice::ReadWrite);
+            EXPECT_TRUE(driver.ReadBlob(query, u"K_PIC"_s, target));
+            EXPECT_EQ(bytes, picture);
+            EXPECT_EQ(driver.GetFieldValueByName(query, u"K_NR"_s), u"P05"_s);
+        }
+    }
+    driver.AbfrageClose(query);
+    EXPECT_EQ(read, numbers);
+
+    // offline on the third row of a batch: the rows from there on stay
+    query = driver.CreateAbfrageAll(u"KATALOG"_s, { u"K_NR"_s }, 0);
+    for (int n = 0; n < 2; ++n, driver.AbfrageNext(query))
+        driver.AbfrageGetRecord(query, record);
+    driver.AbfrageGetRecord(query, record);
+    driver.InsertRecord(u"KATALOG"_s, Row({ { u"K_NR"_s, u"Q1"_s } }), QString());
+    ASSERT_TRUE(driver.Query(query).IsOffline());
+    EXPECT_EQ(driver.AbfrageRecordCount(query), 30);
+    driver.AbfrageGetRecord(query, record);
+    EXPECT_EQ(record.Value(u"K_TXT"_s), u"Text P03"_s);
+    EXPECT_EQ(Column(driver, query, u"K_NR"_s), numbers.mid(2));
+}
+
 TEST_F(H2Driver, Blob_RoundTripAndEmptyStreamWritesNull)
 {
     TZubDbsDataBaseH2 &driver = Connect();

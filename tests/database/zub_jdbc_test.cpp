@@ -352,6 +352,152 @@ TEST_F(Jdbc, MetadataOfTablesIndexesAndVersion)
     EXPECT_TRUE(Db().GetDatabaseProductVersion().startsWith(u"2.1.214"_s));
 }
 
+// Table R of count rows with a column of each kind the catalogue reads: texts
+// with NULLs, empty ones and several scripts, numbers, dates, a flag, a
+// blob and a long text.
+void MakeRows(TJDBCConnection &db, int count)
+{
+    db.ExecuteSQL(u"CREATE TABLE R(ID INT PRIMARY KEY, NAME VARCHAR(40), AMOUNT DECIMAL(10, 2), "
+                  u"THE_DAY DATE, STAMP TIMESTAMP, FLAG BOOLEAN, RATE DOUBLE PRECISION, PIC BLOB, "
+                  u"NOTE CLOB)"_s);
+    auto insert = db.PrepareStatement(u"INSERT INTO R SELECT X, "
+        u"CASEWHEN(MOD(X, 7) = 0, NULL, CASEWHEN(MOD(X, 5) = 0, '', "
+        u"CONCAT(?, X))), X * 1.25 - 3, DATEADD(DAY, X, DATE '2024-02-27'), "
+        u"DATEADD(SECOND, X * 61, TIMESTAMP '2024-12-31 23:59:00'), MOD(X, 2) = 0, "
+        u"CASEWHEN(MOD(X, 3) = 0, NULL, X / 8.0), X'0102', "
+        u"CASEWHEN(MOD(X, 4) = 0, NULL, REPEAT('Zeile ', MOD(X, 11))) "
+        u"FROM SYSTEM_RANGE(1, ?)"_s);
+    insert->SetString(0, u"Schraube ä€😀 ねじ винт "_s);
+    insert->SetInt(1, count);
+    ASSERT_EQ(insert->ExecuteUpdate(), count);
+}
+
+// Each row's texts cell by cell, as GetString reads them.
+QList<QStringList> ReadCellByCell(TJDBCResultSet &result, const std::vector<jboolean> &read)
+{
+    QList<QStringList> rows;
+    for (; !result.IsEof(); result.Next()) {
+        QStringList row;
+        for (size_t c = 0; c < read.size(); ++c)
+            row.append(read[c] ? result.GetString(int(c)) : QString());
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<QStringList> ReadByRows(TJDBCResultSet &result, const std::vector<jboolean> &read)
+{
+    QList<QStringList> rows;
+    for (; !result.IsEof(); result.Next()) {
+        QStringList row;
+        for (const QString &text : result.GetRowStrings(read))
+            row.append(text);
+        rows.append(row);
+    }
+    return rows;
+}
+
+// The texts and whether each is null, for comparing NULL with empty.
+QStringList Marked(const QList<QStringList> &rows)
+{
+    QStringList marked;
+    for (const QStringList &row : rows) {
+        QStringList cells;
+        for (const QString &cell : row)
+            cells.append(cell.isNull() ? u"<null>"_s : u'[' + cell + u']');
+        marked.append(cells.join(u'|'));
+    }
+    return marked;
+}
+
+const std::vector<jboolean> kAllButBlob { JNI_TRUE, JNI_TRUE, JNI_TRUE, JNI_TRUE, JNI_TRUE,
+    JNI_TRUE, JNI_TRUE, JNI_FALSE, JNI_TRUE };
+
+// Results of as many rows as none, one, one batch, one row more and many
+// batches: read by rows, each text is the one the cell read gives.
+class JdbcRowStrings : public Jdbc, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(JdbcRowStrings, EqualTheCellReads)
+{
+    const int count = GetParam();
+    MakeRows(Db(), count);
+    const QString sql = u"SELECT * FROM R ORDER BY ID"_s;
+    auto byCells = Query(sql);
+    const QList<QStringList> expected = ReadCellByCell(*byCells, kAllButBlob);
+    ASSERT_EQ(expected.size(), count);
+    auto byRows = Query(sql);
+    const QList<QStringList> read = ReadByRows(*byRows, kAllButBlob);
+    EXPECT_EQ(Marked(read), Marked(expected));
+    EXPECT_TRUE(byRows->IsEof());
+    EXPECT_FALSE(byRows->Next());
+    EXPECT_EQ(byRows->RecordCount(), count);
+    if (count >= 35) {
+        // the kinds of value seen as they are: NULL, empty, numbers, dates
+        EXPECT_TRUE(read[34][1].isNull());
+        EXPECT_TRUE(read[4][1].isEmpty() && !read[4][1].isNull());
+        EXPECT_EQ(read[0][1], u"Schraube ä€😀 ねじ винт 1"_s);
+        EXPECT_EQ(read[0][2], u"-1.75"_s);
+        EXPECT_EQ(read[0][3], u"2024-02-28"_s);
+        EXPECT_EQ(read[0][4], u"2025-01-01 00:00:01"_s);
+        EXPECT_EQ(read[1][5], u"TRUE"_s);
+        EXPECT_TRUE(read[2][6].isNull());
+        EXPECT_TRUE(read[0][7].isNull()) << "the blob is not read";
+        EXPECT_EQ(read[3][1], u"Schraube ä€😀 ねじ винт 4"_s);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, JdbcRowStrings, ::testing::Values(0, 1, 8, 9, 600),
+    [](const ::testing::TestParamInfo<int> &info) {
+        return "Rows" + std::to_string(info.param);
+    });
+
+TEST_F(Jdbc, RowStrings_AnotherReadOfARowReadAheadReadsThatRow)
+{
+    MakeRows(Db(), 100);
+    const QString sql = u"SELECT ID, NAME, PIC FROM R ORDER BY ID"_s;
+    const std::vector<jboolean> read { JNI_TRUE, JNI_TRUE, JNI_FALSE };
+    auto result = Query(sql);
+    // three rows of the first batch of eight, the fourth read by cell
+    for (int row = 1; row <= 3; ++row, result->Next())
+        ASSERT_EQ(result->GetRowStrings(read)[0], QString::number(row));
+    EXPECT_EQ(result->GetInt(0), 4);
+    EXPECT_EQ(result->GetString(1), u"Schraube ä€😀 ねじ винт 4"_s);
+    TFastMemoryStream stream;
+    result->GetBlob(u"PIC"_s, &stream);
+    EXPECT_EQ(stream.Data(), QByteArray("\1\2", 2));
+    // the rest row by row again, cell by cell now
+    QList<int> ids;
+    for (; !result->IsEof(); result->Next())
+        ids.append(result->GetRowStrings(read)[0].toInt());
+    EXPECT_EQ(ids.size(), 97);
+    EXPECT_EQ(ids.first(), 4);
+    EXPECT_EQ(ids.last(), 100);
+
+    // counted in the middle of a batch: the cursor stays on its row
+    auto counted = Query(sql);
+    counted->GetRowStrings(read);
+    counted->Next();
+    EXPECT_EQ(counted->RecordCount(), 100);
+    EXPECT_EQ(counted->GetRowStrings(read)[0], u"2"_s);
+    counted->Next();
+    EXPECT_EQ(counted->GetInt(0), 3);
+
+    // counted on the last row of a batch that reached the end: the cursor
+    // stays there and steps past it
+    auto small = Query(u"SELECT ID, NAME, PIC FROM R WHERE ID <= 3 ORDER BY ID"_s);
+    for (int row = 1; row < 3; ++row) {
+        small->GetRowStrings(read);
+        small->Next();
+    }
+    EXPECT_EQ(small->GetRowStrings(read)[0], u"3"_s);
+    EXPECT_EQ(small->RecordCount(), 3);
+    EXPECT_EQ(small->GetInt(0), 3);
+    EXPECT_FALSE(small->Next());
+    EXPECT_TRUE(small->IsEof());
+}
+
 TEST_F(Jdbc, BindAddressOfH2IsLoopback)
 {
     QString previous;

@@ -7,6 +7,8 @@
 #include "database/zub_unique_field_name.h"
 #include "foundation/core/zub_exception.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -238,6 +240,20 @@ void TJDBCResultSet::EnsureStarted()
 
 bool TJDBCResultSet::Next()
 {
+    if (m_batch.Rows > 0) {
+        if (m_batch.Index + 1 < m_batch.Rows) {
+            ++m_batch.Index;
+            m_eof = false;
+            return true;
+        }
+        // the VM's cursor is on the batch's last row, or past the last row
+        const bool ended = m_batch.Ended;
+        m_batch.Rows = 0;
+        if (ended) {
+            m_eof = true;
+            return false;
+        }
+    }
     const bool found = jdbc::Next(m_resultSet);
     m_eof = !found;
     return found;
@@ -249,11 +265,61 @@ bool TJDBCResultSet::IsEof()
     return m_eof;
 }
 
+std::span<const QString> TJDBCResultSet::GetRowStrings(const std::vector<jboolean> &read)
+{
+    const size_t columns = read.size();
+    if (!m_resultSet) {
+        m_batch.Row.assign(columns, QString());
+        return m_batch.Row;
+    }
+    EnsureStarted();
+    if (m_batch.Rows > 0 && m_batch.Read != read)
+        EndBatches();
+    if (m_batches && m_batch.Rows == 0 && !m_eof) {
+        int rows = 0;
+        int firstRow = 0;
+        bool ended = false;
+        // an error leaves the VM's cursor where it is: no batches after it
+        m_batches = false;
+        if (jdbc::ReadRows(
+                m_resultSet, read, m_nextBatchRows, m_batch.Cells, rows, ended, firstRow)
+            && rows > 0) {
+            m_batch.Read = read;
+            m_batch.Rows = rows;
+            m_batch.Index = 0;
+            m_batch.FirstRow = firstRow;
+            m_batch.Ended = ended;
+            m_nextBatchRows = std::min(m_nextBatchRows * 4, 512);
+            m_batches = true;
+        }
+    }
+    if (m_batch.Rows > 0)
+        return std::span<const QString>(m_batch.Cells).subspan(size_t(m_batch.Index) * columns, columns);
+    m_batch.Row.resize(columns);
+    for (size_t i = 0; i < columns; ++i)
+        m_batch.Row[i] = read[i] ? jdbc::GetString(m_resultSet, int(i) + 1) : QString();
+    return m_batch.Row;
+}
+
+void TJDBCResultSet::EndBatches()
+{
+    m_batches = false;
+    if (m_batch.Rows == 0)
+        return;
+    const bool ahead = m_batch.Index + 1 < m_batch.Rows || m_batch.Ended;
+    const int row = m_batch.FirstRow + m_batch.Index;
+    m_batch.Rows = 0;
+    m_batch.Cells.clear();
+    if (ahead)
+        jdbc::Absolute(m_resultSet, row);
+}
+
 QString TJDBCResultSet::GetString(int position)
 {
     if (!m_resultSet)
         return QString();
     EnsureStarted();
+    EndBatches();
     return jdbc::GetString(m_resultSet, position + 1);
 }
 
@@ -262,6 +328,7 @@ QString TJDBCResultSet::GetStringByName(const QString &columnName)
     if (!m_resultSet)
         return QString();
     EnsureStarted();
+    EndBatches();
     return jdbc::GetStringByName(m_resultSet, columnName);
 }
 
@@ -270,6 +337,7 @@ qint32 TJDBCResultSet::GetInt(int position)
     if (!m_resultSet)
         return 0;
     EnsureStarted();
+    EndBatches();
     return jdbc::GetInt(m_resultSet, position + 1);
 }
 
@@ -278,6 +346,7 @@ void TJDBCResultSet::GetBlob(const QString &columnName, QIODevice *stream)
     if (!m_resultSet)
         return;
     EnsureStarted();
+    EndBatches();
     TJavaLocalRef bytes(jdbc::GetBytesByName(m_resultSet, columnName));
     JByteArrayToStream(bytes.As<jbyteArray>(), stream);
 }
@@ -368,6 +437,8 @@ int TJDBCResultSet::RecordCount()
 {
     if (m_recordCountCache != -1)
         return m_recordCountCache;
+    // the VM's cursor: on this object's row, or ahead of it on the last row
+    // of the rows read in a batch (or past the end), where it goes back to
     const int row = jdbc::GetRow(m_resultSet);
     jdbc::Last(m_resultSet);
     int count = jdbc::GetRow(m_resultSet);
@@ -375,7 +446,7 @@ int TJDBCResultSet::RecordCount()
         count = 0;
     if (row != 0)
         jdbc::Absolute(m_resultSet, row);
-    else if (m_started && m_eof)
+    else if ((m_started && m_eof) || (m_batch.Rows > 0 && m_batch.Ended))
         // Stepped past the last row: back behind it, not before the first.
         jdbc::AfterLast(m_resultSet);
     else
@@ -386,6 +457,7 @@ int TJDBCResultSet::RecordCount()
 
 void TJDBCResultSet::Close()
 {
+    m_batch = TRowBatch();
     jdbc::ReleaseObject(m_metaData);
     m_fieldNames.clear();
     m_columnsBuilt = false;

@@ -19,6 +19,7 @@
 #include <jni.h>
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class QIODevice;
@@ -127,6 +128,17 @@ public:
     bool Next();
     bool IsEof();
 
+    // The texts of the current row's columns marked in read (columns from 0),
+    // as GetString gives them; the columns not marked are null texts. While
+    // the caller steps forward with Next and reads rows only so, the rows
+    // come from the VM in batches that grow from 8 to 512 rows, one call
+    // each; the cursor in the VM is then ahead of the row this object is on,
+    // and the first read of another kind (GetString, GetInt, GetBlob, by
+    // name) puts it back on that row and ends the batches of this result.
+    // The texts stay valid until the next call on the result. A result of
+    // a statement (whose rows can scroll) only.
+    std::span<const QString> GetRowStrings(const std::vector<jboolean> &read);
+
     // Column positions count from 0; SQL NULL reads as "" or 0.
     QString GetString(int position);
     QString GetStringByName(const QString &columnName);
@@ -154,6 +166,25 @@ public:
 
 private:
     void EnsureColumns();
+    // Puts the VM's cursor back on this object's row and reads cell by cell
+    // from then on.
+    void EndBatches();
+
+    // The rows read ahead: their cells row by row, the row this object is
+    // on among them; the VM's cursor is on their last row or, when ended,
+    // past the last row of the result.
+    struct TRowBatch {
+        std::vector<jboolean> Read;
+        std::vector<QString> Cells;
+        std::vector<QString> Row;
+        int Rows = 0;
+        int Index = 0;
+        int FirstRow = 0;
+        bool Ended = false;
+    };
+    TRowBatch m_batch;
+    int m_nextBatchRows = 8;
+    bool m_batches = true;
 
     bool m_eof = false;
     bool m_started = false;

@@ -6,8 +6,13 @@
 #include "database/java/zub_jni_values.h"
 #include "foundation/core/zub_exception.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
+
+// The class file of zq.QKJdbcRows (java/src/zq), built with the program.
+extern const unsigned char kZubJdbcRowsClass[];
+extern const unsigned int kZubJdbcRowsClassSize;
 
 using namespace Qt::StringLiterals;
 
@@ -158,6 +163,11 @@ struct TJdbcState {
     std::unique_ptr<TJniParameterList> IntString;
     TOpenJdbcObjects Open;
     bool HookRegistered = false;
+    // The row reader of ours, defined in the VM once for the process (the
+    // VM lives as long); tried once.
+    jclass RowReader = nullptr;
+    jmethodID ReadRows = nullptr;
+    bool RowReaderTried = false;
 };
 
 TJdbcState &Jdbc()
@@ -262,6 +272,43 @@ void SqlExceptionHook(jthrowable throwable, EQKJNIException &exception, bool &ha
     if (env->ExceptionCheck())
         env->ExceptionClear();
     handled = true;
+}
+
+// Defines zq.QKJdbcRows in the VM through the system class loader (which sees
+// java.sql) and binds its method; a failure is traced and leaves the reads
+// cell by cell.
+bool BindRowReader()
+{
+    TJdbcState &state = Jdbc();
+    if (state.RowReaderTried)
+        return state.ReadRows != nullptr;
+    state.RowReaderTried = true;
+    JNIEnv *env = Env();
+    TJavaLocalRef loaderClass(env->FindClass("java/lang/ClassLoader"));
+    jmethodID systemLoader = loaderClass.Get()
+        ? env->GetStaticMethodID(loaderClass.As<jclass>(), "getSystemClassLoader",
+              "()Ljava/lang/ClassLoader;")
+        : nullptr;
+    TJavaLocalRef loader(systemLoader
+            ? env->CallStaticObjectMethod(loaderClass.As<jclass>(), systemLoader)
+            : nullptr);
+    TJavaLocalRef reader(loader.Get() && !env->ExceptionCheck()
+            ? env->DefineClass("zq/QKJdbcRows", loader.Get(),
+                  reinterpret_cast<const jbyte *>(kZubJdbcRowsClass), jsize(kZubJdbcRowsClassSize))
+            : nullptr);
+    jmethodID readRows = reader.Get() && !env->ExceptionCheck()
+        ? env->GetStaticMethodID(reader.As<jclass>(), "readRows",
+              "(Ljava/sql/ResultSet;[ZI[I)Ljava/lang/String;")
+        : nullptr;
+    if (env->ExceptionCheck() || !readRows) {
+        env->ExceptionClear();
+        qCWarning(lcDatabase) << "the row reader cannot be defined in the Java VM; rows are read"
+                                 " cell by cell";
+        return false;
+    }
+    state.RowReader = static_cast<jclass>(env->NewGlobalRef(reader.Get()));
+    state.ReadRows = readRows;
+    return true;
 }
 
 } // namespace
@@ -615,6 +662,63 @@ QString GetStringByName(jobject resultSet, const QString &column)
         = Env()->CallObjectMethodA(resultSet, Method(jmGetStringByName), args.GetArgs());
     args.Clear();
     return StringResult(local);
+}
+
+bool ReadRows(jobject resultSet, const std::vector<jboolean> &read, int maxRows,
+    std::vector<QString> &cells, int &rows, bool &ended, int &firstRow)
+{
+    RequireObject(resultSet);
+    if (!BindRowReader())
+        return false;
+    JNIEnv *env = Env();
+    const jsize columns = jsize(read.size());
+    // the row reader's layout: its head, then a length per cell
+    constexpr jsize head = 3;
+    const jsize layoutSize = head + jsize(maxRows) * columns;
+    TJavaLocalRef readArray(env->NewBooleanArray(columns));
+    TJavaLocalRef layoutArray(readArray.Get() ? env->NewIntArray(layoutSize) : nullptr);
+    if (!layoutArray.Get()) {
+        CheckJavaException();
+        throw QKException(u"No memory for a batch of %1 rows in the Java VM"_s.arg(maxRows));
+    }
+    env->SetBooleanArrayRegion(readArray.As<jbooleanArray>(), 0, columns, read.data());
+    TJavaLocalRef texts(env->CallStaticObjectMethod(Jdbc().RowReader, Jdbc().ReadRows,
+        resultSet, readArray.Get(), jint(maxRows), layoutArray.Get()));
+    CheckJavaException();
+    std::vector<jint> layout(static_cast<size_t>(layoutSize));
+    env->GetIntArrayRegion(layoutArray.As<jintArray>(), 0, layoutSize, layout.data());
+    rows = std::clamp(int(layout[0]), 0, maxRows);
+    ended = layout[1] != 0;
+    firstRow = layout[2];
+    const jsize length = texts.Get() ? env->GetStringLength(texts.As<jstring>()) : 0;
+    const jchar *chars
+        = length > 0 ? env->GetStringCritical(texts.As<jstring>(), nullptr) : nullptr;
+    if (length > 0 && !chars)
+        throw QKException(u"The texts of a batch of rows could not be read from the Java VM"_s);
+    cells.clear();
+    cells.reserve(size_t(rows) * size_t(columns));
+    jsize at = 0;
+    bool fits = true;
+    for (size_t i = 0; fits && i < size_t(rows) * size_t(columns); ++i) {
+        const jint cell = layout[head + i];
+        if (cell < 0) {
+            cells.emplace_back();
+            continue;
+        }
+        fits = cell <= length - at;
+        if (!fits)
+            break;
+        // as JStringToWideString makes a text of this length
+        QString text(cell, Qt::Uninitialized);
+        std::copy_n(chars + at, cell, reinterpret_cast<jchar *>(text.data()));
+        cells.push_back(std::move(text));
+        at += cell;
+    }
+    if (chars)
+        env->ReleaseStringCritical(texts.As<jstring>(), chars);
+    if (!fits)
+        throw QKException(u"The row reader's texts do not match their lengths"_s);
+    return true;
 }
 
 qint32 GetInt(jobject resultSet, int index)

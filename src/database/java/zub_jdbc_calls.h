@@ -10,6 +10,8 @@
 
 #include <jni.h>
 
+#include <vector>
+
 namespace jdbc
 {
 
@@ -58,6 +60,15 @@ bool Absolute(jobject resultSet, int row);
 QString GetString(jobject resultSet, int index);
 QString GetStringByName(jobject resultSet, const QString &column);
 qint32 GetInt(jobject resultSet, int index);
+// The texts of the current row and the rows after it, at most maxRows, of
+// the columns (from 0) marked in read, in one call into the VM: cells
+// receives them row by row (SQL NULL and the columns not read as null
+// texts), exactly as GetString gives them. The cursor stays on the last row
+// read, or goes past the last row (ended true). firstRow is the number of
+// the first row read (getRow). False, with nothing read, when the VM cannot
+// take the program's row reader; the caller then reads cell by cell.
+bool ReadRows(jobject resultSet, const std::vector<jboolean> &read, int maxRows,
+    std::vector<QString> &cells, int &rows, bool &ended, int &firstRow);
 // A local reference (null for SQL NULL); the caller deletes it.
 jbyteArray GetBytesByName(jobject resultSet, const QString &column);
 void CloseResultSet(jobject &resultSet);

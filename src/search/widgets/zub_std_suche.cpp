@@ -401,8 +401,6 @@ void TFormStdSuche::FlushHits(bool throttled)
             TSearchHitBuffer::SplitHit(hit, kVari, kVer, kLfdnr);
             keys.append({ kVari, kVer, kLfdnr });
         }
-        for (const auto &[key, text] : m_gridTexts)
-            m_hitTexts.emplace(key, text);
         // the count is told once the batch is in (at the end of the flush)
         AddPartResults(
             *m_resultLayout, keys,

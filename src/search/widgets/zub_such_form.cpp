@@ -7,6 +7,7 @@
 
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_module_header.h"
+#include "model/zub_catalogue_schema.h"
 #include "model/zub_navigation_path.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
@@ -1091,8 +1092,16 @@ QString TZubSuchFormWithResultGrid::AssemblyIcon(const QString &kVari, const QSt
     TZubConfig *config = SafeConfig();
     QString icon;
     if (database && config) {
+        // the head row the row texts of the assembly's hits read, if they did
+        const TZubRecord *head = nullptr;
+        const auto heads = m_assemblyHeads.find({ kVari, kVer });
+        if (heads != m_assemblyHeads.end()) {
+            const auto read = heads->second.find(ZubTable::KATALOG.toString());
+            if (read != heads->second.end())
+                head = read->second.get();
+        }
         QString level;
-        database->GetModuleEbene(kVari, kVer, level);
+        database->GetModuleEbene(kVari, kVer, level, head);
         icon = GetLevelIcon(*config, level);
     }
     if (icon.isEmpty())
