@@ -289,6 +289,38 @@ TEST_F(AssemblyTree, SelectModuleFindsAnAssemblyAnywhereBelowTheRoot)
     EXPECT_TRUE(tree.CanSelectPrevious(true)) << "the parent comes before in tree order";
 }
 
+TEST_F(AssemblyTree, SelectModuleRepeatsAMissedSearchOnlyOutsideAMemoOrFromAnotherSelection)
+{
+    TFormZubTreeView &tree = NewTree();
+    ASSERT_TRUE(tree.SelectModule(u"TP"_s, m_version, false, true));
+    // a new assembly in a parts list whose node has not read its children
+    const auto addBelow = [&](const QString &parent, const QString &module) {
+        dbs.StartTransaction();
+        m_assemblies.AddHead(module);
+        m_assemblies.AddRow(parent, u"00050"_s, module);
+        dbs.Commit();
+    };
+    {
+        const TFormZubTreeView::TMissMemo memo(tree);
+        EXPECT_FALSE(tree.SelectModule(u"TN"_s, m_version, true, true));
+        // the catalogue changes meanwhile: the memo still answers
+        addBelow(u"TC"_s, u"TN"_s);
+        EXPECT_FALSE(tree.SelectModule(u"TN"_s, m_version, true, true));
+        EXPECT_EQ(tree.SelectedModule(), u"TP"_s);
+        // from another selection the search runs again
+        ASSERT_TRUE(tree.SelectModule(u"TB"_s, m_version, false, true));
+        EXPECT_TRUE(tree.SelectModule(u"TN"_s, m_version, true, true));
+        EXPECT_EQ(tree.SelectedModule(), u"TN"_s);
+
+        EXPECT_FALSE(tree.SelectModule(u"TM"_s, m_version, true, true));
+        addBelow(u"TF"_s, u"TM"_s);
+    }
+    // the memo has ended: a later one runs the search again
+    const TFormZubTreeView::TMissMemo later(tree);
+    EXPECT_TRUE(tree.SelectModule(u"TM"_s, m_version, true, true));
+    EXPECT_EQ(tree.SelectedModule(), u"TM"_s);
+}
+
 TEST_F(AssemblyTree, MouseClickOnAnAssemblySelectsIt_AndTellsTheChange)
 {
     TFormZubTreeView &tree = NewTree();

@@ -411,6 +411,8 @@ void TFormTreeImageView::SetRoot(const QString &number, const QString &version)
 void TFormTreeImageView::ShowModule(const QString &number, const QString &version, int sheet,
     bool overview, bool reload, bool extendPath)
 {
+    // the list asks the tree again when it shows the assembly
+    const TFormZubTreeView::TMissMemo memo(*m_tree);
     m_updatingFromList = true;
     m_tree->SelectModule(number, version, true, true);
     m_updatingFromList = false;

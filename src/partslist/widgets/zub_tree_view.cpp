@@ -160,6 +160,7 @@ void TFormZubTreeView::EmbedInto(QWidget *parent)
 
 void TFormZubTreeView::DatabaseStateChanged()
 {
+    m_missed.reset();
     const bool connected = Connected();
     if (connected) {
         if (m_databaseClosed && m_model->Top()->ChildCount() == 0)
@@ -189,6 +190,7 @@ void TFormZubTreeView::SetRoot(
 
 void TFormZubTreeView::ClearTree()
 {
+    m_missed.reset();
     m_clearing = true;
     m_pendingChildren.clear();
     m_pendingCaptions.clear();
@@ -409,6 +411,7 @@ void TFormZubTreeView::RefreshNode(TZubTreeNode *item)
 {
     if (!m_model->Contains(item))
         return;
+    m_missed.reset();
     std::vector<quint64> old;
     for (int i = 0; i < item->ChildCount(); ++i)
         old.push_back(item->Child(i)->Id());
@@ -862,6 +865,13 @@ bool TFormZubTreeView::SelectModule(
             return true;
         }
     }
+    const TZubTreeNode *selected = SelectedNode();
+    const TMissedSearch search { number, version, selected ? selected->Id() : 0,
+        searchBelowCurrent, includeTarget };
+    if (m_missMemos > 0 && m_missed == search) {
+        DoSelectionChange();
+        return false;
+    }
     bool found = false;
     m_clearing = true;
     try {
@@ -874,8 +884,22 @@ bool TFormZubTreeView::SelectModule(
         throw;
     }
     m_clearing = false;
+    if (m_missMemos > 0 && !found)
+        m_missed = search;
     DoSelectionChange();
     return found;
+}
+
+TFormZubTreeView::TMissMemo::TMissMemo(TFormZubTreeView &tree)
+    : m_tree(&tree)
+{
+    ++tree.m_missMemos;
+}
+
+TFormZubTreeView::TMissMemo::~TMissMemo()
+{
+    if (m_tree && --m_tree->m_missMemos == 0)
+        m_tree->m_missed.reset();
 }
 
 // --- next and previous assembly ---------------------------------------------------------------

@@ -21,6 +21,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 
 class QMenu;
 class QAction;
@@ -62,6 +63,23 @@ public:
         bool includeTarget);
     TZubTreeNode *FindChild(TZubTreeNode *item, const QString &number, const QString &version);
 
+    // While one lives, a search of SelectModule that found nothing is not run
+    // again for the same assembly from the same selection and roots: opening
+    // an assembly the tree does not hold asks the tree before the list loads
+    // and again when the list shows it, and nothing the search reads changes
+    // in between. Scopes nest; the last one to end forgets the search.
+    class TMissMemo
+    {
+    public:
+        explicit TMissMemo(TFormZubTreeView &tree);
+        ~TMissMemo();
+        TMissMemo(const TMissMemo &) = delete;
+        TMissMemo &operator=(const TMissMemo &) = delete;
+
+    private:
+        QPointer<TFormZubTreeView> m_tree;
+    };
+
     bool SelectNext(bool flag);
     bool CanSelectNext(bool flag);
     bool SelectPrevious(bool flag);
@@ -71,7 +89,11 @@ public:
     bool GetSelectedEntry(QString &kVari, QString &kVer, QString &kLfdnr, QString &kSach,
         QString &kSver, QString &kMatnr, QString &kMver) const;
     void SetShowUpdateMarks(bool on) { m_showUpdateMarks = on; }
-    void SetUseDisplayFilter(bool on) { m_useDisplayFilter = on; }
+    void SetUseDisplayFilter(bool on)
+    {
+        m_useDisplayFilter = on;
+        m_missed.reset();
+    }
     bool UseDisplayFilter() const { return m_useDisplayFilter; }
     int DepthLimit() const { return m_depthLimit; }
     void DoSelectionChange();
@@ -122,6 +144,18 @@ private:
     void ShowPopup(const QPoint &point);
     QVariant LevelIcon(const TZubTreeNode *node);
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // A search of SelectModule that found nothing, kept while a TMissMemo lives.
+    struct TMissedSearch {
+        QString Number;
+        QString Version;
+        quint64 Selected = 0;
+        bool SearchBelowCurrent = false;
+        bool IncludeTarget = false;
+        bool operator==(const TMissedSearch &) const = default;
+    };
+    int m_missMemos = 0;
+    std::optional<TMissedSearch> m_missed;
 
     QPointer<QTreeView> m_tree;
     // The tree's viewport, whose events the form watches (compared only).

@@ -371,7 +371,9 @@ void TQKSvgGear::MarkLinks(const QString &key)
 {
     TQKImageViewMouseWheel::MarkLinks(key);
     ApplyColors(QString());
-    ApplyColors(key);
+    // no key: every link has its normal colours already
+    if (!key.isEmpty())
+        ApplyColors(key);
 }
 
 void TQKSvgGear::MarkLinksInList(const QStringList &keys, Qt::CaseSensitivity cs)
