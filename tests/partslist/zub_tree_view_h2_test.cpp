@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -300,6 +302,14 @@ TEST_F(AssemblyTree, SelectModuleRepeatsAMissedSearchOnlyOutsideAMemoOrFromAnoth
         m_assemblies.AddRow(parent, u"00050"_s, module);
         dbs.Commit();
     };
+    // a search that missed outside a memo is not kept for a later one
+    EXPECT_FALSE(tree.SelectModule(u"TQ"_s, m_version, true, true));
+    addBelow(u"TB"_s, u"TQ"_s);
+    {
+        const TFormZubTreeView::TMissMemo memo(tree);
+        EXPECT_TRUE(tree.SelectModule(u"TQ"_s, m_version, true, true));
+    }
+    ASSERT_TRUE(tree.SelectModule(u"TP"_s, m_version, false, true));
     {
         const TFormZubTreeView::TMissMemo memo(tree);
         EXPECT_FALSE(tree.SelectModule(u"TN"_s, m_version, true, true));
@@ -319,6 +329,37 @@ TEST_F(AssemblyTree, SelectModuleRepeatsAMissedSearchOnlyOutsideAMemoOrFromAnoth
     const TFormZubTreeView::TMissMemo later(tree);
     EXPECT_TRUE(tree.SelectModule(u"TM"_s, m_version, true, true));
     EXPECT_EQ(tree.SelectedModule(), u"TM"_s);
+}
+
+TEST_F(AssemblyTree, AMissedSearchIsForgottenWhenANodeIsReadAgainOrTheDatabaseChangesState)
+{
+    TFormZubTreeView &tree = NewTree();
+    ASSERT_TRUE(tree.SelectModule(u"TP"_s, m_version, false, true));
+    TZubTreeNode *tb = tree.FindChild(RootNode(), u"TB"_s, m_version);
+    ASSERT_NE(tb, nullptr);
+    // each new assembly goes into a parts list whose node has not read its
+    // children yet
+    const struct {
+        QString Module;
+        QString Parent;
+        std::function<void()> Change;
+    } cases[] = {
+        { u"TN"_s, u"TC"_s, [&] { tree.RefreshNode(tb); } },
+        { u"TM"_s, u"TF"_s, [&] { tree.DatabaseStateChanged(); } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Module.toStdString());
+        const TFormZubTreeView::TMissMemo memo(tree);
+        EXPECT_FALSE(tree.SelectModule(c.Module, m_version, true, true));
+        dbs.StartTransaction();
+        m_assemblies.AddHead(c.Module);
+        m_assemblies.AddRow(c.Parent, u"00060"_s, c.Module);
+        dbs.Commit();
+        c.Change();
+        ASSERT_EQ(tree.SelectedModule(), u"TP"_s);
+        EXPECT_TRUE(tree.SelectModule(c.Module, m_version, true, true));
+        ASSERT_TRUE(tree.SelectModule(u"TP"_s, m_version, false, true));
+    }
 }
 
 TEST_F(AssemblyTree, MouseClickOnAnAssemblySelectsIt_AndTellsTheChange)
