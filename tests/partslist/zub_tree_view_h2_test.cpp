@@ -313,9 +313,14 @@ TEST_F(AssemblyTree, SelectModuleRepeatsAMissedSearchOnlyOutsideAMemoOrFromAnoth
     {
         const TFormZubTreeView::TMissMemo memo(tree);
         EXPECT_FALSE(tree.SelectModule(u"TN"_s, m_version, true, true));
-        // the catalogue changes meanwhile: the memo still answers
+        // the catalogue changes meanwhile: the memo still answers, and tells
+        // the selection as the search does
         addBelow(u"TC"_s, u"TN"_s);
+        int changes = 0;
+        tree.OnSelectionChanged = [&changes](QObject *) { ++changes; };
         EXPECT_FALSE(tree.SelectModule(u"TN"_s, m_version, true, true));
+        tree.OnSelectionChanged = nullptr;
+        EXPECT_EQ(changes, 1);
         EXPECT_EQ(tree.SelectedModule(), u"TP"_s);
         // from another selection the search runs again
         ASSERT_TRUE(tree.SelectModule(u"TB"_s, m_version, false, true));
