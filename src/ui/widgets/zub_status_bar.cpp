@@ -2,6 +2,7 @@
 
 #include "ui/widgets/zub_form_utils.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QStackedLayout>
@@ -73,6 +74,41 @@ void TQKStatusBar::SetPanelControl(int index, QWidget *control)
     } else {
         panel.stack->setCurrentWidget(panel.label);
     }
+}
+
+QList<TQKStatusBar::TChildLayout> TQKStatusBar::ChildLayouts() const
+{
+    QList<TChildLayout> layouts;
+    for (QObject *child : children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget->isWindow())
+            continue;
+        layouts.append({ widget->geometry(), widget->isVisible(), widget->sizeHint().height(),
+            widget->minimumSizeHint().height(), widget->minimumHeight(), widget->maximumHeight(),
+            int(widget->sizePolicy().verticalPolicy()) });
+    }
+    return layouts;
+}
+
+bool TQKStatusBar::event(QEvent *event)
+{
+    // A panel's text that changes asks the bar to lay itself out again; the
+    // base bar then redraws all of itself and every panel in it. Where its
+    // layout (already run for this request) left every panel where it was,
+    // with the heights the bar's own height comes from, only the changed
+    // panel needs drawing, and it asked for that itself.
+    if (event->type() == QEvent::LayoutRequest) {
+        const QList<TChildLayout> layouts = ChildLayouts();
+        const int fontHeight = fontMetrics().height();
+        const bool same = layouts == m_laidOut && fontHeight == m_laidOutFontHeight;
+        if (same)
+            return QWidget::event(event);
+        const bool handled = QStatusBar::event(event);
+        m_laidOut = ChildLayouts();
+        m_laidOutFontHeight = fontHeight;
+        return handled;
+    }
+    return QStatusBar::event(event);
 }
 
 QWidget *TQKStatusBar::PanelControl(int index) const

@@ -5,6 +5,7 @@
 // progress bar, a busy indicator) in the text's place.
 
 #include <QList>
+#include <QRect>
 #include <QStatusBar>
 #include <QString>
 
@@ -34,7 +35,25 @@ public:
     void SetPanelControl(int index, QWidget *control);
     QWidget *PanelControl(int index) const;
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
+    // What the bar's layout and its panel frames depend on, per child: a
+    // relayout that leaves all of it as it was draws the changed panel
+    // alone, not the whole bar.
+    struct TChildLayout {
+        QRect geometry;
+        bool visible = false;
+        int hintHeight = 0;
+        int minimumHintHeight = 0;
+        int minimumHeight = 0;
+        int maximumHeight = 0;
+        int verticalPolicy = 0;
+        bool operator==(const TChildLayout &) const = default;
+    };
+    QList<TChildLayout> ChildLayouts() const;
+
     struct TPanel {
         QWidget *frame = nullptr;
         QStackedLayout *stack = nullptr;
@@ -43,4 +62,6 @@ private:
         bool html = false;
     };
     QList<TPanel> m_panels;
+    QList<TChildLayout> m_laidOut;
+    int m_laidOutFontHeight = -1;
 };
