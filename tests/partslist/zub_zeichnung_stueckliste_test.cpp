@@ -4,6 +4,7 @@
 // double-click.
 
 #include "partslist/widgets/zub_info_panel.h"
+#include "partslist/widgets/zub_stueck_grid_model.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 
 #include "model/zub_field_types.h"
@@ -28,6 +29,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -737,6 +739,64 @@ TEST_F(Frame, PlainHtmlCells_LookAsTheLaidOutDocumentOfTheSameText)
     EXPECT_LE(std::abs(plainInk.right() - laidOutInk.right()), 1);
     EXPECT_LE(std::abs(plainInk.top() - laidOutInk.top()), 1);
     EXPECT_LE(std::abs(plainInk.bottom() - laidOutInk.bottom()), 1);
+}
+
+TEST_F(Frame, CellPanel_DrawnAsTheStyleDrawsTheItemWithoutText)
+{
+    // every state a grid cell is painted in, and a cell with a picture that
+    // the style draws whole
+    struct TCase {
+        const char *name;
+        QStyle::State state;
+        QBrush background;
+        bool picture;
+    };
+    const QStyle::State shown = QStyle::State_Enabled | QStyle::State_Active;
+    const TCase cases[] = {
+        { "plain", shown, {}, false },
+        { "selected", shown | QStyle::State_Selected, {}, false },
+        { "current", shown | QStyle::State_HasFocus, {}, false },
+        { "selected current", shown | QStyle::State_Selected | QStyle::State_HasFocus, {},
+            false },
+        { "coloured row", shown, QBrush(QColor(255, 200, 120)), false },
+        { "inactive window", QStyle::State_Enabled | QStyle::State_Selected, {}, false },
+        { "disabled current", QStyle::State_HasFocus, {}, false },
+        { "picture", shown | QStyle::State_Selected, {}, true },
+    };
+    QTableView &grid = *frame->GridListe();
+    QPixmap picture(8, 8);
+    picture.fill(Qt::blue);
+    for (const TCase &c : cases) {
+        QStyleOptionViewItem option;
+        option.initFrom(grid.viewport());
+        option.widget = &grid;
+        option.rect = QRect(3, 2, 90, 18);
+        option.state = c.state;
+        option.backgroundBrush = c.background;
+        option.showDecorationSelected
+            = grid.style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, &grid);
+        if (c.picture) {
+            option.features |= QStyleOptionViewItem::HasDecoration;
+            option.icon = QIcon(picture);
+            option.decorationSize = picture.size();
+        }
+        QImage expected(100, 24, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QImage drawn = expected;
+        {
+            QPainter painter(&expected);
+            grid.style()->drawControl(QStyle::CE_ItemViewItem, &option, &painter, &grid);
+        }
+        {
+            QPainter painter(&drawn);
+            DrawGridCellPanel(option, &painter);
+        }
+        EXPECT_EQ(drawn, expected) << c.name;
+        // a plain cell leaves the grid's background; every other shows
+        QImage blank(drawn.size(), drawn.format());
+        blank.fill(Qt::transparent);
+        EXPECT_EQ(drawn == blank, qstrcmp(c.name, "plain") == 0) << c.name;
+    }
 }
 
 namespace

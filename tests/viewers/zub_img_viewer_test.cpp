@@ -261,18 +261,22 @@ TEST_F(Facade, SvgGear_IsParkedUntilTheNextLoadThatBringsAFile)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first);
 
-    // The next load that brings a file frees it: here a second SVG, whose
-    // gear is parked in turn by the next PNG and freed by the one after.
+    // The next load that brings a file lets it go, freed once the event
+    // loop is back: here a second SVG, whose gear is parked in turn by the
+    // next PNG and let go by the one after.
     viewer.LoadFromFile(svg);
-    EXPECT_FALSE(first);
     EXPECT_EQ(viewer.ParkedGear(), nullptr);
+    EXPECT_TRUE(first);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
     ASSERT_EQ(made.size(), 2);
     QPointer<RecordingGear> second = made[1];
     viewer.LoadFromFile(png);
     EXPECT_EQ(viewer.ParkedGear(), second);
     viewer.LoadFromFile(png);
-    EXPECT_FALSE(second);
     EXPECT_EQ(viewer.ParkedGear(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(second);
 }
 
 TEST_F(Facade, UninstalledViewer_ShowsThePlaceholderSayingSo)

@@ -149,6 +149,35 @@ bool PlainCellText(const QString &html, QString &text)
 
 } // namespace
 
+void DrawGridCellPanel(const QStyleOptionViewItem &option, QPainter *painter)
+{
+    QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+    // a check box, a picture or a text of the style's own: its full item
+    if ((option.features
+            & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration))
+        || !option.text.isEmpty()) {
+        style->drawControl(QStyle::CE_ItemViewItem, &option, painter, option.widget);
+        return;
+    }
+    // the parts of that item a cell without them shows, without laying out
+    // the parts it lacks: the background and, in the current cell, the focus
+    painter->save();
+    painter->setClipRect(option.rect);
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, option.widget);
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.QStyleOption::operator=(option);
+        focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &option, option.widget);
+        focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+        const QPalette::ColorGroup group
+            = (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+        focus.backgroundColor = option.palette.color(group,
+            (option.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Window);
+        style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, option.widget);
+    }
+    painter->restore();
+}
+
 TStueckHtmlDelegate::TStueckHtmlDelegate(TFormZeichnungStueckliste *frame)
     : QStyledItemDelegate(frame)
     , m_frame(frame)
@@ -162,8 +191,7 @@ void TStueckHtmlDelegate::paint(
     initStyleOption(&opt, index);
     const QString text = opt.text;
     opt.text.clear();
-    QStyle *style = opt.widget ? opt.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    DrawGridCellPanel(opt, painter);
 
     painter->save();
     if (index.column() == 0) {

@@ -31,6 +31,11 @@ private:
     int m_columns = 0;
 };
 
+// What the style draws of a view item whose text the caller draws itself
+// (the option's text empty): the same as its CE_ItemViewItem, for a cell
+// without check box and picture only its background and focus frame.
+void DrawGridCellPanel(const QStyleOptionViewItem &option, QPainter *painter);
+
 class TStueckHtmlDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -120,7 +120,7 @@ void TQKImgViewer::ParkSvgGear()
     DisconnectGear(gear);
     gear->SetAsyncLoading(false);
     gear->LoadFromFile(QString());
-    // A gear parked before is freed by the load that parks this one.
+    // A gear parked before is let go by the load that parks this one.
     FreeParkedGear();
     m_parkedGear = gear;
     m_gear = nullptr;
@@ -129,7 +129,10 @@ void TQKImgViewer::ParkSvgGear()
 
 void TQKImgViewer::FreeParkedGear()
 {
-    delete m_parkedGear;
+    // hidden, unloaded and disconnected since it was parked: it goes once
+    // the event loop is back, not in the middle of the load that lets it go
+    if (m_parkedGear)
+        m_parkedGear->ReleaseLater();
     m_parkedGear = nullptr;
 }
 

@@ -10,9 +10,10 @@
 // Settings set before a load (zoom, link colours and styles, view options,
 // link source, parameters, ...) are kept and reach every new gear. A replaced
 // SVG gear is parked instead of freed, because its hosted viewer must not be
-// destroyed during the load that replaces it; it is freed by the next load
-// that brings a file or a stream. Every other replaced gear is freed once the
-// event loop is back.
+// destroyed during the load that replaces it; the next load that brings a
+// file or a stream lets it go, and it is freed once the event loop is back
+// (that load's drawing does not wait for it), as is every other replaced
+// gear.
 //
 // The link events (LinkClick, LinkDblClick, the hint text handler) and
 // ZoomChange reach the gear when it is connected: owners connect them before
@@ -40,13 +41,13 @@ public:
     ~TQKImgViewer() override;
 
     // --- loading and the gear --------------------------------------------------
-    // Keeps the name; a non-empty name frees a parked gear; the current gear
+    // Keeps the name; a non-empty name lets a parked gear go; the current gear
     // is released. A name that is neither an existing file nor an "http:" or
     // "https:" address leaves the facade without a gear. Otherwise a gear of
     // the extension's class is created, connected and asked to load the name;
     // its errors reach the caller.
     void LoadFromFile(const QString &fileName);
-    // With a stream, a parked gear is freed and the current gear released;
+    // With a stream, a parked gear is let go and the current gear released;
     // a stream that is not empty is loaded by a gear of the class fileName (a
     // file name or a bare extension) chooses, and the file name becomes the
     // gear's. A missing or empty stream leaves the facade without a gear.
