@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -762,6 +763,7 @@ TEST_F(Frame, CellPanel_DrawnAsTheStyleDrawsTheItemWithoutText)
         { "inactive window", QStyle::State_Enabled | QStyle::State_Selected, {}, false },
         { "disabled current", QStyle::State_HasFocus, {}, false },
         { "picture", shown | QStyle::State_Selected, {}, true },
+        { "current in colours of its own", shown | QStyle::State_HasFocus, {}, false },
     };
     QTableView &grid = *frame->GridListe();
     QPixmap picture(8, 8);
@@ -775,6 +777,10 @@ TEST_F(Frame, CellPanel_DrawnAsTheStyleDrawsTheItemWithoutText)
         option.backgroundBrush = c.background;
         option.showDecorationSelected
             = grid.style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, &grid);
+        if (qstrcmp(c.name, "current in colours of its own") == 0) {
+            option.palette.setColor(QPalette::Highlight, QColor(200, 0, 160));
+            option.palette.setColor(QPalette::Window, QColor(0, 120, 0));
+        }
         if (c.picture) {
             option.features |= QStyleOptionViewItem::HasDecoration;
             option.icon = QIcon(picture);
@@ -790,6 +796,8 @@ TEST_F(Frame, CellPanel_DrawnAsTheStyleDrawsTheItemWithoutText)
         {
             QPainter painter(&drawn);
             DrawGridCellPanel(option, &painter);
+            // the painter as it was given: the cell's painter draws on
+            EXPECT_FALSE(painter.hasClipping()) << c.name;
         }
         EXPECT_EQ(drawn, expected) << c.name;
         // a plain cell leaves the grid's background; every other shows
@@ -797,6 +805,74 @@ TEST_F(Frame, CellPanel_DrawnAsTheStyleDrawsTheItemWithoutText)
         blank.fill(Qt::transparent);
         EXPECT_EQ(drawn == blank, qstrcmp(c.name, "plain") == 0) << c.name;
     }
+}
+
+namespace
+{
+
+// A style whose item background reaches beyond the item, as rounded or
+// shadowed selections of some styles do.
+class TWideItemStyle : public QProxyStyle
+{
+public:
+    TWideItemStyle()
+        : QProxyStyle(u"Fusion"_s)
+    {
+    }
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+        const QWidget *widget) const override
+    {
+        if (element == PE_PanelItemViewItem) {
+            painter->fillRect(option->rect.adjusted(-3, -2, 3, 2), QColor(0, 0, 200));
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+} // namespace
+
+TEST_F(Frame, CellPanel_KeepsToTheCellWhereTheStyleWouldDrawBeyondIt)
+{
+    TWideItemStyle style;
+    QStyleOptionViewItem option;
+    option.initFrom(frame->GridListe()->viewport());
+    option.rect = QRect(5, 4, 40, 12);
+    option.state = QStyle::State_Enabled | QStyle::State_Selected;
+    QImage expected(60, 24, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::transparent);
+    QImage drawn = expected;
+    QWidget owner;
+    owner.setStyle(&style);
+    option.widget = &owner;
+    {
+        QPainter painter(&expected);
+        style.drawControl(QStyle::CE_ItemViewItem, &option, &painter, &owner);
+    }
+    {
+        QPainter painter(&drawn);
+        DrawGridCellPanel(option, &painter);
+    }
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(drawn.pixel(3, 3), 0u);
+    EXPECT_EQ(QColor(drawn.pixel(10, 10)), QColor(0, 0, 200));
+}
+
+TEST_F(Frame, GridCells_ARowOfItsOwnColourShowsItBesideTheText)
+{
+    frame->SetCellText(kName, 1, u"<html>Nut</html>"_s);
+    TStueckRow &row = *frame->GetRow(1);
+    row.DefaultColors = false;
+    row.Background = QColor(250, 210, 40);
+    row.TextColor = QColor(Qt::black);
+    QTableView &grid = *frame->GridListe();
+    grid.setColumnWidth(kName, 200);
+    const QImage drawn = grid.viewport()->grab().toImage();
+    const QRect cell = grid.visualRect(grid.model()->index(1, kName));
+    // right of the short text: the row's colour
+    const int x = std::min(cell.left() + 50, drawn.width() - 3);
+    ASSERT_GT(x, cell.left() + 35);
+    EXPECT_EQ(drawn.pixelColor(x, cell.center().y()), QColor(250, 210, 40));
 }
 
 namespace
