@@ -16,6 +16,7 @@
 #include "print/zub_print_partslist_provider.h"
 #include "print/zub_print_product_family.h"
 #include "print/zub_print_spool.h"
+#include "print/zub_print_text_pool.h"
 
 #include "foundation/containers/zub_2d_string_array.h"
 #include "model/zub_navigation_path.h"
@@ -69,40 +70,6 @@ class TPrintDataObjectCatalogDataStateObject : public TPrintDataObjectBaseStkLis
 public:
     TPrintDataObjectCatalogData Catalog;
     bool IsSameState(const TPrintDataObjectDataStateObject &other) const override;
-};
-
-// Texts kept once each and named by a number: a cell is a number where its
-// text is one (within 30 bits, written as QString::number writes it), else
-// the index of its text in the pool. Equal texts always get the same number.
-// The texts stand one after the other in large blocks (a whole catalogue
-// keeps tens of thousands of short ones, each of which would be a block of
-// its own with its header as a QString).
-class TPrintTextPool
-{
-public:
-    TPrintTextPool();
-    quint32 Encode(const QString &text);
-    QString Decode(quint32 cell) const;
-    // Empties the pool, its memory freed.
-    void Clear();
-    // Gives back what the pool holds beyond its texts (the index of the
-    // texts is made again by the next Encode).
-    void Squeeze();
-
-private:
-    static constexpr qsizetype BlockChars = 16 * 1024;
-    QStringView TextAt(quint32 index) const;
-    void Reindex(size_t slots);
-
-    // each text as its length (two characters, the low half first) and its
-    // characters
-    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
-    qsizetype m_blockFree = 0;
-    char16_t *m_blockEnd = nullptr;
-    // where each text starts; text 0 is the empty one
-    std::vector<const char16_t *> m_texts;
-    // the texts by their hash: a text's index + 1 per slot, 0 for none
-    std::vector<quint32> m_slots;
 };
 
 // The rows the keyword index gathers, one per printed parts-list row: a
