@@ -413,3 +413,117 @@ INSTANTIATE_TEST_SUITE_P(Tables, PdfOutlineOnFile,
     [](const testing::TestParamInfo<OutlineOnFileCase> &info) { return info.param.name; });
 
 } // namespace
+
+namespace
+{
+
+struct OutlineEntriesCase {
+    const char *name;
+    std::vector<TPdfOutlineEntry> entries;
+};
+
+std::vector<TPdfOutlineEntry> ManyOutlineEntries()
+{
+    std::vector<TPdfOutlineEntry> entries;
+    for (int i = 0; i < 3000; ++i) {
+        const QString parent = i < 10 ? QString() : u";%1"_s.arg(i % 10);
+        entries.push_back({ parent, parent + u";"_s + QString::number(i),
+            u"Baugruppe "_s + QString::number(i % 700), i });
+    }
+    return entries;
+}
+
+class PdfOutlineEntriesKept : public testing::TestWithParam<OutlineEntriesCase>
+{
+};
+
+// The entries read back as they were added, texts kept once each among
+// texts that are numbers, empty, long or beyond the Latin letters.
+TEST_P(PdfOutlineEntriesKept, ReadBackAsAdded)
+{
+    TPdfOutlineEntries kept;
+    for (const TPdfOutlineEntry &entry : GetParam().entries)
+        kept.Add(entry.ParentKey, entry.Key, entry.Title, entry.PageIndex);
+    ASSERT_EQ(kept.Count(), int(GetParam().entries.size()));
+    EXPECT_EQ(kept.IsEmpty(), GetParam().entries.empty());
+    for (int i = 0; i < kept.Count(); ++i) {
+        const TPdfOutlineEntry &given = GetParam().entries[size_t(i)];
+        const TPdfOutlineEntry back = kept.At(i);
+        EXPECT_EQ(back.ParentKey, given.ParentKey) << i;
+        EXPECT_EQ(back.Key, given.Key) << i;
+        EXPECT_EQ(back.Title, given.Title) << i;
+        EXPECT_EQ(back.PageIndex, given.PageIndex) << i;
+    }
+    kept.Clear();
+    EXPECT_TRUE(kept.IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, PdfOutlineEntriesKept,
+    testing::Values(OutlineEntriesCase { "Empty", {} },
+        OutlineEntriesCase { "One", { { QString(), u";0"_s, u"Erste"_s, 0 } } },
+        OutlineEntriesCase { "Many", ManyOutlineEntries() },
+        OutlineEntriesCase { "LongAndNonLatinTitles",
+            { { QString(), u";0"_s, QString(70000, u'x') + u"y"_s, 1 },
+                { u";0"_s, u";0;0"_s, u"Größe 中文 𝄞 Ελληνικά"_s, -1 },
+                { u";0"_s, u";0;1"_s, u"0012"_s, 2 }, { u";0"_s, u";0;2"_s, u"17"_s, 3 },
+                { u";0;2"_s, QString(), QString(), 4 } } }),
+    [](const testing::TestParamInfo<OutlineEntriesCase> &info) { return info.param.name; });
+
+// A long outline, three levels deep, written in many pieces: every entry
+// reads back in its place, and one whose page the file lacks passes its
+// children to its nearest given ancestor. The file's own bytes stay.
+TEST_P(PdfOutlineOnFile, LongOutlineReadsBackInItsPlaces)
+{
+    const QString file = ThreePagePdf(GetParam().spoilCrossReference);
+    const QByteArray before = zubtest::ReadBytes(file);
+    std::vector<TPdfOutlineEntry> entries;
+    QStringList expected;
+    for (int i = 0; i < 20; ++i) {
+        const QString top = u";"_s + QString::number(i);
+        entries.push_back({ QString(), top, u"Kapitel %1 Größe 中文"_s.arg(i), i % 3 });
+        expected << u"0 Kapitel %1 Größe 中文 %2"_s.arg(i).arg(i % 3);
+        for (int j = 0; j < 10; ++j) {
+            const QString middle = top + u";"_s + QString::number(j);
+            const bool missing = j == 1;
+            entries.push_back({ top, middle, u"Gruppe %1.%2"_s.arg(i).arg(j), missing ? 7 : j % 3 });
+            if (!missing)
+                expected << u"1 Gruppe %1.%2 %3"_s.arg(i).arg(j).arg(j % 3);
+            for (int k = 0; k < 10; ++k) {
+                entries.push_back({ middle, middle + u";"_s + QString::number(k),
+                    u"Teil %1.%2.%3"_s.arg(i).arg(j).arg(k), k % 3 });
+                expected << u"%1 Teil %2.%3.%4 %5"_s.arg(missing ? 1 : 2).arg(i).arg(j).arg(k).arg(
+                    k % 3);
+            }
+        }
+    }
+    {
+        QFile pdf(file);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadWrite));
+        AppendPdfOutline(pdf, entries);
+    }
+    const QByteArray after = zubtest::ReadBytes(file);
+    EXPECT_GT(after.size(), before.size() + 2 * 64 * 1024);
+    EXPECT_TRUE(after.startsWith(before));
+    QPdfDocument document;
+    ASSERT_EQ(document.load(file), QPdfDocument::Error::None);
+    EXPECT_EQ(document.pageCount(), 3);
+    EXPECT_EQ(Outline(document), expected);
+}
+
+// A file that takes no more bytes: the outline's failure is raised.
+TEST(PdfOutline, FileThatCannotBeWrittenRaises)
+{
+    const QString file = ThreePagePdf(false);
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    try {
+        AppendPdfOutline(pdf, { { QString(), u";0"_s, u"Erste"_s, 0 } });
+        FAIL() << "no error";
+    } catch (const QKException &e) {
+        EXPECT_TRUE(e.WideMessage().startsWith(
+            u"PDF-Datei: das Inhaltsverzeichnis kann nicht geschrieben werden"_s))
+            << e.WideMessage().toStdString();
+    }
+}
+
+} // namespace
