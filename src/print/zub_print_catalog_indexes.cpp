@@ -341,6 +341,9 @@ std::vector<TPrintKeywordEntry> TPrintKeywordIndexSection::CollectKeywords(
     for (auto &[text, entry] : byText) {
         std::sort(entry.Pages.begin(), entry.Pages.end());
         entry.Pages.erase(std::unique(entry.Pages.begin(), entry.Pages.end()), entry.Pages.end());
+        // the pages of a whole catalogue's keywords are kept while the index
+        // prints: without the room they grew into
+        entry.Pages.shrink_to_fit();
         keywords.push_back(std::move(entry));
     }
     QCollator collator { QLocale(language.toLower()) };

@@ -732,6 +732,10 @@ QString TPrintDataObjectCatalog::ModuleEbene(const QString &module, const QStrin
         return *found;
     QString level;
     Database().GetModuleEbene(module, version, level);
+    // the levels asked for again are mostly those of the paths' upper keys:
+    // a whole catalogue's modules are not all kept
+    if (m_ebeneCache.size() >= KeptEbenen)
+        m_ebeneCache = {};
     m_ebeneCache.insert(key, level);
     return level;
 }

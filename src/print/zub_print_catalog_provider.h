@@ -486,6 +486,8 @@ private:
     bool HasShownChildrenIn(const QString &module, const QString &version, QSet<QString> &visited);
     int LastPageRow(int index) const;
 
+    // the levels of the modules asked for last, up to KeptEbenen
+    static constexpr qsizetype KeptEbenen = 2048;
     QHash<QString, QString> m_ebeneCache;
 
     // the rows of the assembly lists, shared by their entries
