@@ -246,13 +246,11 @@ quint32 TPrintKeywordRows::Write(const QStringList &values)
         m_spool = std::make_unique<TPrintSpool>(
             GetTempDir() + u"/zub_keywords.XXXXXX"_s, u"Stichwortspeicher nicht lesbar"_s);
     // each cell as its length and its UTF-8 bytes
+    QStringList cells = values.mid(0, ColumnCount);
+    while (cells.size() < ColumnCount)
+        cells.append(QString());
     QByteArray record;
-    for (int c = 0; c < ColumnCount; ++c) {
-        const QByteArray text = values.value(c).toUtf8();
-        const quint32 length = quint32(text.size());
-        record.append(reinterpret_cast<const char *>(&length), sizeof length);
-        record.append(text);
-    }
+    AppendTextsRecord(record, cells);
     return m_spool->Append(record);
 }
 
@@ -261,18 +259,8 @@ QStringList TPrintKeywordRows::Read(const TRow &row) const
     if (qint64(row.Place) != m_readPlace) {
         const QByteArray record = m_spool ? m_spool->Read(row.Place) : QByteArray();
         QStringList values;
-        qsizetype at = 0;
-        for (int c = 0; c < ColumnCount; ++c) {
-            quint32 length = 0;
-            if (at + qsizetype(sizeof length) > record.size())
-                throw QKException(u"Stichwortspeicher nicht lesbar"_s);
-            std::memcpy(&length, record.constData() + at, sizeof length);
-            at += sizeof length;
-            if (at + qsizetype(length) > record.size())
-                throw QKException(u"Stichwortspeicher nicht lesbar"_s);
-            values.append(QString::fromUtf8(record.constData() + at, qsizetype(length)));
-            at += qsizetype(length);
-        }
+        if (!ReadTextsRecord(record, 0, ColumnCount, values))
+            throw QKException(u"Stichwortspeicher nicht lesbar"_s);
         m_readValues = std::move(values);
         m_readPlace = row.Place;
     }
@@ -393,6 +381,10 @@ void TPrintAssemblyPages::Clear()
     std::vector<TRow>().swap(m_rows);
 }
 
+TPrintRowStore::TPrintRowStore() = default;
+
+TPrintRowStore::~TPrintRowStore() = default;
+
 quint32 TPrintRowStore::LayoutOf(const TZubRecord &row)
 {
     QStringList names;
@@ -416,34 +408,67 @@ quint32 TPrintRowStore::LayoutOf(const TZubRecord &row)
 
 quint32 TPrintRowStore::Add(const TZubRecord &row)
 {
+    if (!m_spool)
+        m_spool = std::make_unique<TPrintSpool>(
+            GetTempDir() + u"/zub_rows.XXXXXX"_s, u"Baugruppenspeicher nicht lesbar"_s);
+    // the layout, then each value as its length and its UTF-8 bytes
     const quint32 layout = LayoutOf(row);
-    const quint32 handle = quint32(m_cells.size());
-    m_cells.push_back(layout);
+    QStringList values;
+    values.reserve(row.FieldCount());
     for (int f = 0; f < row.FieldCount(); ++f)
-        m_cells.push_back(m_texts.Encode(row.GetField(f)->Value()));
-    return handle;
+        values.append(row.GetField(f)->Value());
+    QByteArray record(reinterpret_cast<const char *>(&layout), sizeof layout);
+    AppendTextsRecord(record, values);
+    return m_spool->Append(record);
+}
+
+const TPrintRowStore::TReadRow &TPrintRowStore::Read(quint32 row) const
+{
+    for (const TReadRow &kept : m_read) {
+        if (kept.Place == qint64(row))
+            return kept;
+    }
+    const QByteArray record = m_spool ? m_spool->Read(row) : QByteArray();
+    TReadRow &read = m_read[m_nextRead];
+    m_nextRead = (m_nextRead + 1) % KeptRows;
+    read.Place = -1;
+    quint32 layout = 0;
+    if (record.size() < qsizetype(sizeof layout))
+        throw QKException(u"Baugruppenspeicher nicht lesbar"_s);
+    std::memcpy(&layout, record.constData(), sizeof layout);
+    if (layout >= m_layouts.size()
+        || !ReadTextsRecord(record, sizeof layout, m_layouts[layout].Names.size(), read.Values))
+        throw QKException(u"Baugruppenspeicher nicht lesbar"_s);
+    read.Layout = layout;
+    read.Place = row;
+    return read;
 }
 
 QString TPrintRowStore::Value(quint32 row, const QString &name) const
 {
-    const TLayout &layout = LayoutAt(row);
+    const TReadRow &read = Read(row);
+    const TLayout &layout = m_layouts[read.Layout];
     auto found = layout.Index.constFind(FoldFieldName(name));
-    return found == layout.Index.constEnd() ? QString() : CellText(row, *found);
+    return found == layout.Index.constEnd() ? QString() : read.Values.at(*found);
 }
 
 TZubRecord TPrintRowStore::Record(quint32 row) const
 {
     TZubRecord record;
-    const TLayout &layout = LayoutAt(row);
+    const TReadRow &read = Read(row);
+    const TLayout &layout = m_layouts[read.Layout];
     for (int f = 0; f < int(layout.Names.size()); ++f)
-        record.SetValue(layout.Names.at(f), CellText(row, f));
+        record.SetValue(layout.Names.at(f), read.Values.at(f));
     return record;
 }
 
 bool TPrintRowStore::SameValues(quint32 row, const TPrintRowStore &otherStore, quint32 other) const
 {
-    const TLayout &layout = LayoutAt(row);
-    const TLayout &otherLayout = otherStore.LayoutAt(other);
+    // copies: reading the other row may take the place of this one
+    const TReadRow mine = Read(row);
+    const TReadRow theirs = otherStore.Read(other);
+    const TLayout &layout = m_layouts[mine.Layout];
+    const TLayout &otherLayout = otherStore.m_layouts[theirs.Layout];
     // a field missing on either side is left out, and so is the time stamp
     for (int f = 0; f < int(layout.Names.size()); ++f) {
         const QString &name = layout.Names.at(f);
@@ -452,10 +477,7 @@ bool TPrintRowStore::SameValues(quint32 row, const TPrintRowStore &otherStore, q
         const int counterpart = &layout == &otherLayout ? f : otherLayout.Index.value(name, -1);
         if (counterpart < 0)
             continue;
-        const bool same = &otherStore == this
-            ? m_cells[row + 1 + quint32(f)] == m_cells[other + 1 + quint32(counterpart)]
-            : CellText(row, f) == otherStore.CellText(other, counterpart);
-        if (!same)
+        if (mine.Values.at(f) != theirs.Values.at(counterpart))
             return false;
     }
     return true;
@@ -463,17 +485,16 @@ bool TPrintRowStore::SameValues(quint32 row, const TPrintRowStore &otherStore, q
 
 void TPrintRowStore::Squeeze()
 {
-    m_cells.shrink_to_fit();
     m_layouts.shrink_to_fit();
-    m_texts.Squeeze();
 }
 
 void TPrintRowStore::Clear()
 {
     std::vector<TLayout>().swap(m_layouts);
     m_layoutOfNames.clear();
-    std::vector<quint32>().swap(m_cells);
-    m_texts.Clear();
+    m_spool.reset();
+    m_read = {};
+    m_nextRead = 0;
 }
 
 // --- the deferred assembly page ------------------------------------------------------------------

@@ -160,13 +160,20 @@ private:
 };
 
 // The catalogue rows of the assembly list, held compactly: a whole catalogue
-// has tens of thousands, each with every field of KATALOG. A row is its
-// field names (kept once for all rows with the same names) and a text number
-// for each value; it is made a TZubRecord again where one is asked for.
+// has tens of thousands, each with every field of KATALOG. A row is written
+// to a temporary spool file as it comes (its field names kept once in
+// memory for all rows with the same names, its values as texts); it is read
+// back, and made a TZubRecord again, where one is asked for.
 class TPrintRowStore
 {
 public:
-    // The handle of the stored copy.
+    TPrintRowStore();
+    ~TPrintRowStore();
+    TPrintRowStore(const TPrintRowStore &) = delete;
+    TPrintRowStore &operator=(const TPrintRowStore &) = delete;
+
+    // The handle of the stored copy. Raises QKException when the spool
+    // cannot be written.
     quint32 Add(const TZubRecord &row);
     // The value of the field (its name folded as TZubRecord folds it), empty
     // where the row has none.
@@ -184,18 +191,25 @@ private:
         QStringList Names;
         QHash<QString, int> Index;
     };
+    // A row read back: its layout and values.
+    struct TReadRow {
+        qint64 Place = -1;
+        quint32 Layout = 0;
+        QStringList Values;
+    };
     quint32 LayoutOf(const TZubRecord &row);
-    const TLayout &LayoutAt(quint32 row) const { return m_layouts[m_cells[row]]; }
-    QString CellText(quint32 row, int field) const
-    {
-        return m_texts.Decode(m_cells[row + 1 + quint32(field)]);
-    }
+    // The row read back; valid until the next rows are read. Raises
+    // QKException when it cannot be read.
+    const TReadRow &Read(quint32 row) const;
 
     std::vector<TLayout> m_layouts;
     QHash<QString, quint32> m_layoutOfNames;
-    // per row: its layout, then a text number for each of its fields
-    std::vector<quint32> m_cells;
-    TPrintTextPool m_texts;
+    std::unique_ptr<TPrintSpool> m_spool;
+    // the rows read last, as a row is asked for field by field and two rows
+    // are compared
+    static constexpr size_t KeptRows = 4;
+    mutable std::array<TReadRow, KeptRows> m_read;
+    mutable size_t m_nextRead = 0;
 };
 
 // One assembly of the print.
