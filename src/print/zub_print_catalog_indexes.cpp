@@ -366,7 +366,8 @@ bool TPrintKeywordIndexSection::Print()
     if (Keywords.empty())
         return false;
     const bool printed = TPrintSection::Print();
-    Keywords.clear();
+    // a whole catalogue's keywords: their memory goes before the pages are written
+    std::vector<TPrintKeywordEntry>().swap(Keywords);
     Cursor = 0;
     return printed;
 }
