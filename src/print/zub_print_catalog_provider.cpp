@@ -381,7 +381,17 @@ void TPrintAssemblyPages::Clear()
     std::vector<TRow>().swap(m_rows);
 }
 
+namespace
+{
+const QString RowsUnreadable = u"Baugruppenspeicher nicht lesbar"_s;
+} // namespace
+
 TPrintRowStore::TPrintRowStore() = default;
+
+TPrintRowStore::TPrintRowStore(std::unique_ptr<QIODevice> device)
+    : m_spool(std::make_unique<TPrintSpool>(std::move(device), RowsUnreadable))
+{
+}
 
 TPrintRowStore::~TPrintRowStore() = default;
 
@@ -410,7 +420,7 @@ quint32 TPrintRowStore::Add(const TZubRecord &row)
 {
     if (!m_spool)
         m_spool = std::make_unique<TPrintSpool>(
-            GetTempDir() + u"/zub_rows.XXXXXX"_s, u"Baugruppenspeicher nicht lesbar"_s);
+            GetTempDir() + u"/zub_rows.XXXXXX"_s, RowsUnreadable);
     // the layout, then each value as its length and its UTF-8 bytes
     const quint32 layout = LayoutOf(row);
     QStringList values;
@@ -434,11 +444,11 @@ const TPrintRowStore::TReadRow &TPrintRowStore::Read(quint32 row) const
     read.Place = -1;
     quint32 layout = 0;
     if (record.size() < qsizetype(sizeof layout))
-        throw QKException(u"Baugruppenspeicher nicht lesbar"_s);
+        throw QKException(RowsUnreadable);
     std::memcpy(&layout, record.constData(), sizeof layout);
     if (layout >= m_layouts.size()
         || !ReadTextsRecord(record, sizeof layout, m_layouts[layout].Names.size(), read.Values))
-        throw QKException(u"Baugruppenspeicher nicht lesbar"_s);
+        throw QKException(RowsUnreadable);
     read.Layout = layout;
     read.Place = row;
     return read;

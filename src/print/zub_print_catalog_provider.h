@@ -168,6 +168,8 @@ class TPrintRowStore
 {
 public:
     TPrintRowStore();
+    // On the device (opened for reading and writing, empty) until cleared.
+    explicit TPrintRowStore(std::unique_ptr<QIODevice> device);
     ~TPrintRowStore();
     TPrintRowStore(const TPrintRowStore &) = delete;
     TPrintRowStore &operator=(const TPrintRowStore &) = delete;

@@ -504,6 +504,24 @@ TEST_P(PdfOutlineOnFile, LongOutlineReadsBackInItsPlaces)
     const QByteArray after = zubtest::ReadBytes(file);
     EXPECT_GT(after.size(), before.size() + 2 * 64 * 1024);
     EXPECT_TRUE(after.startsWith(before));
+    // the update's table: entries of 20 bytes, each at the start of its
+    // object, and the file's end names the table
+    const qsizetype xref = after.lastIndexOf("\nxref\n") + 1;
+    ASSERT_GT(xref, before.size());
+    const qsizetype headEnd = after.indexOf('\n', xref + 5);
+    const QList<QByteArray> head = after.mid(xref + 5, headEnd - xref - 5).split(' ');
+    ASSERT_EQ(head.size(), 2);
+    const int first = head.at(0).toInt();
+    const int count = head.at(1).toInt();
+    EXPECT_EQ(count, int(entries.size()) - 20 + 2);
+    for (int n = 0; n < count; ++n) {
+        const QByteArray entry = after.mid(headEnd + 1 + qsizetype(n) * 20, 20);
+        ASSERT_TRUE(entry.endsWith(" 00000 n \n")) << n << ' ' << entry.toStdString();
+        const qint64 offset = entry.left(10).toLongLong();
+        EXPECT_TRUE(after.mid(offset).startsWith(QByteArray::number(first + n) + " 0 obj\n<<")) << n;
+    }
+    EXPECT_TRUE(after.mid(headEnd + 1 + qsizetype(count) * 20).startsWith("trailer\n"));
+    EXPECT_TRUE(after.endsWith("startxref\n" + QByteArray::number(xref) + "\n%%EOF\n"));
     QPdfDocument document;
     ASSERT_EQ(document.load(file), QPdfDocument::Error::None);
     EXPECT_EQ(document.pageCount(), 3);

@@ -329,6 +329,35 @@ TEST(PrintRowStore, ManyRowsReadBackFromTheSpoolInAnyOrder)
     EXPECT_EQ(store.Value(again, u"K_VARI"_s), u"310000"_s);
 }
 
+// A row whose record in the spool file was spoilt (its layout one past the
+// store's) is reported, not read.
+TEST(PrintRowStore, ASpoiltRowIsReported)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    ASSERT_TRUE(buffer->open(QIODevice::ReadWrite));
+    QBuffer *device = buffer.get();
+    TPrintRowStore store(std::move(buffer));
+    std::vector<quint32> handles;
+    // more than the spool keeps in memory: the first rows are in the file
+    for (int i = 0; i < 200; ++i)
+        handles.push_back(store.Add(RowOf({ { u"K_VARI"_s, QString(1000, QChar(u'a' + i % 26)) } })));
+    ASSERT_EQ(store.Value(handles[0], u"K_VARI"_s), QString(1000, u'a'));
+    ASSERT_GT(device->size(), 1000);
+    // (the rows read last are kept: others are read after it)
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_EQ(store.Value(handles[size_t(i)], u"K_VARI"_s).size(), 1000);
+    const quint32 oneTooMany = 1;
+    device->buffer().replace(0, sizeof oneTooMany,
+        QByteArray(reinterpret_cast<const char *>(&oneTooMany), sizeof oneTooMany));
+    try {
+        store.Value(handles[0], u"K_VARI"_s);
+        FAIL() << "a spoilt row was read";
+    } catch (const QKException &e) {
+        EXPECT_EQ(e.WideMessage(), u"Baugruppenspeicher nicht lesbar"_s);
+    }
+    EXPECT_EQ(store.Value(handles[1], u"K_VARI"_s), QString(1000, u'b'));
+}
+
 TEST(PrintRowStore, EntriesWithoutRowsMatchAnyOtherUnlessTheirPathsDiffer)
 {
     TPrintBaugruppenDaten none;
