@@ -521,6 +521,15 @@ TEST_P(PdfOutlineOnFile, LongOutlineReadsBackInItsPlaces)
         EXPECT_TRUE(after.mid(offset).startsWith(QByteArray::number(first + n) + " 0 obj\n<<")) << n;
     }
     EXPECT_TRUE(after.mid(headEnd + 1 + qsizetype(count) * 20).startsWith("trailer\n"));
+    // each node counts its descendants: the outline all 2200, a chapter its 9
+    // groups with their 90 parts and the 10 parts of the missing group, a
+    // group its 10 parts
+    const QByteArray update = after.mid(before.size());
+    EXPECT_EQ(update.count("/Type /Outlines /First "), 1);
+    EXPECT_TRUE(update.contains(" /Count 2200 >>")) << update.left(300).toStdString();
+    EXPECT_EQ(update.count(" /Count 109 >>"), 20);
+    EXPECT_EQ(update.count(" /Count 10 >>"), 20 * 9);
+    EXPECT_EQ(update.count(" /Count "), 1 + 20 + 20 * 9);
     EXPECT_TRUE(after.endsWith("startxref\n" + QByteArray::number(xref) + "\n%%EOF\n"));
     QPdfDocument document;
     ASSERT_EQ(document.load(file), QPdfDocument::Error::None);
