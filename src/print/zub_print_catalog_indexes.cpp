@@ -341,6 +341,9 @@ std::vector<TPrintKeywordEntry> TPrintKeywordIndexSection::CollectKeywords(
     for (auto &[text, entry] : byText) {
         std::sort(entry.Pages.begin(), entry.Pages.end());
         entry.Pages.erase(std::unique(entry.Pages.begin(), entry.Pages.end()), entry.Pages.end());
+        // the pages of a whole catalogue's keywords are kept while the index
+        // prints: without the room they grew into
+        entry.Pages.shrink_to_fit();
         keywords.push_back(std::move(entry));
     }
     QCollator collator { QLocale(language.toLower()) };
@@ -363,7 +366,8 @@ bool TPrintKeywordIndexSection::Print()
     if (Keywords.empty())
         return false;
     const bool printed = TPrintSection::Print();
-    Keywords.clear();
+    // a whole catalogue's keywords: their memory goes before the pages are written
+    std::vector<TPrintKeywordEntry>().swap(Keywords);
     Cursor = 0;
     return printed;
 }

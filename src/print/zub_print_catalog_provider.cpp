@@ -219,109 +219,7 @@ QString TPrintTOCDataList::GetChapter(int index) const
     return entry && entry->IsAssembly() ? entry->Assembly->Chapter : QString();
 }
 
-// --- texts, keyword rows and catalogue rows kept compactly ---------------------------------------
-
-namespace
-{
-
-// Numbers are kept with the top bit clear, offset into 31 bits; texts as
-// their pool index with it set.
-constexpr quint32 TextCell = 0x80000000u;
-constexpr qint64 NumberOffset = 0x40000000;
-
-} // namespace
-
-namespace
-{
-// the record of the empty text
-constexpr char16_t EmptyText[2] = { 0, 0 };
-} // namespace
-
-TPrintTextPool::TPrintTextPool()
-{
-    Clear();
-}
-
-QStringView TPrintTextPool::TextAt(quint32 index) const
-{
-    const char16_t *start = m_texts[index];
-    const qsizetype length = qsizetype(start[0]) | (qsizetype(start[1]) << 16);
-    return QStringView(start + 2, length);
-}
-
-void TPrintTextPool::Reindex(size_t slots)
-{
-    m_slots.assign(slots, 0);
-    const size_t mask = slots - 1;
-    for (quint32 index = 1; index < m_texts.size(); ++index) {
-        size_t slot = qHash(TextAt(index)) & mask;
-        while (m_slots[slot] != 0)
-            slot = (slot + 1) & mask;
-        m_slots[slot] = index + 1;
-    }
-}
-
-quint32 TPrintTextPool::Encode(const QString &text)
-{
-    bool ok = false;
-    const int number = text.toInt(&ok);
-    if (ok && number >= -NumberOffset && number < NumberOffset && QString::number(number) == text)
-        return quint32(number + NumberOffset);
-    if (text.isEmpty())
-        return TextCell;
-    // half the slots at most in use
-    if (m_slots.size() < 2 * (m_texts.size() + 1))
-        Reindex(std::max<size_t>(1024, std::bit_ceil(4 * (m_texts.size() + 1))));
-    const size_t mask = m_slots.size() - 1;
-    size_t slot = qHash(QStringView(text)) & mask;
-    for (; m_slots[slot] != 0; slot = (slot + 1) & mask) {
-        if (TextAt(m_slots[slot] - 1) == text)
-            return (m_slots[slot] - 1) | TextCell;
-    }
-    const qsizetype length = text.size();
-    if (length > 0x7fffffff || m_texts.size() >= TextCell)
-        throw QKException(u"Text zu lang für den Textspeicher"_s);
-    if (m_blockFree < length + 2) {
-        const qsizetype size = std::max(BlockChars, length + 2);
-        m_blocks.push_back(std::make_unique<char16_t[]>(size_t(size)));
-        m_blockFree = size;
-        m_blockEnd = m_blocks.back().get() + size;
-    }
-    char16_t *start = m_blockEnd - m_blockFree;
-    start[0] = char16_t(length & 0xffff);
-    start[1] = char16_t(length >> 16);
-    std::memcpy(start + 2, text.constData(), size_t(length) * sizeof(char16_t));
-    m_blockFree -= length + 2;
-    const quint32 index = quint32(m_texts.size());
-    m_texts.push_back(start);
-    m_slots[slot] = index + 1;
-    return index | TextCell;
-}
-
-QString TPrintTextPool::Decode(quint32 cell) const
-{
-    if (cell & TextCell) {
-        const quint32 index = cell & ~TextCell;
-        return index > 0 && index < m_texts.size() ? TextAt(index).toString() : QString();
-    }
-    return QString::number(qint64(cell) - NumberOffset);
-}
-
-void TPrintTextPool::Clear()
-{
-    std::vector<std::unique_ptr<char16_t[]>>().swap(m_blocks);
-    m_blockFree = 0;
-    m_blockEnd = nullptr;
-    m_texts.assign(1, EmptyText);
-    m_texts.shrink_to_fit();
-    std::vector<quint32>().swap(m_slots);
-}
-
-void TPrintTextPool::Squeeze()
-{
-    m_texts.shrink_to_fit();
-    std::vector<quint32>().swap(m_slots);
-}
+// --- keyword rows and catalogue rows kept compactly ---------------------------------------------
 
 namespace
 {
@@ -348,13 +246,11 @@ quint32 TPrintKeywordRows::Write(const QStringList &values)
         m_spool = std::make_unique<TPrintSpool>(
             GetTempDir() + u"/zub_keywords.XXXXXX"_s, u"Stichwortspeicher nicht lesbar"_s);
     // each cell as its length and its UTF-8 bytes
+    QStringList cells = values.mid(0, ColumnCount);
+    while (cells.size() < ColumnCount)
+        cells.append(QString());
     QByteArray record;
-    for (int c = 0; c < ColumnCount; ++c) {
-        const QByteArray text = values.value(c).toUtf8();
-        const quint32 length = quint32(text.size());
-        record.append(reinterpret_cast<const char *>(&length), sizeof length);
-        record.append(text);
-    }
+    AppendTextsRecord(record, cells);
     return m_spool->Append(record);
 }
 
@@ -363,18 +259,8 @@ QStringList TPrintKeywordRows::Read(const TRow &row) const
     if (qint64(row.Place) != m_readPlace) {
         const QByteArray record = m_spool ? m_spool->Read(row.Place) : QByteArray();
         QStringList values;
-        qsizetype at = 0;
-        for (int c = 0; c < ColumnCount; ++c) {
-            quint32 length = 0;
-            if (at + qsizetype(sizeof length) > record.size())
-                throw QKException(u"Stichwortspeicher nicht lesbar"_s);
-            std::memcpy(&length, record.constData() + at, sizeof length);
-            at += sizeof length;
-            if (at + qsizetype(length) > record.size())
-                throw QKException(u"Stichwortspeicher nicht lesbar"_s);
-            values.append(QString::fromUtf8(record.constData() + at, qsizetype(length)));
-            at += qsizetype(length);
-        }
+        if (!ReadTextsRecord(record, 0, ColumnCount, values))
+            throw QKException(u"Stichwortspeicher nicht lesbar"_s);
         m_readValues = std::move(values);
         m_readPlace = row.Place;
     }
@@ -495,6 +381,20 @@ void TPrintAssemblyPages::Clear()
     std::vector<TRow>().swap(m_rows);
 }
 
+namespace
+{
+const QString RowsUnreadable = u"Baugruppenspeicher nicht lesbar"_s;
+} // namespace
+
+TPrintRowStore::TPrintRowStore() = default;
+
+TPrintRowStore::TPrintRowStore(std::unique_ptr<QIODevice> device)
+    : m_spool(std::make_unique<TPrintSpool>(std::move(device), RowsUnreadable))
+{
+}
+
+TPrintRowStore::~TPrintRowStore() = default;
+
 quint32 TPrintRowStore::LayoutOf(const TZubRecord &row)
 {
     QStringList names;
@@ -518,34 +418,67 @@ quint32 TPrintRowStore::LayoutOf(const TZubRecord &row)
 
 quint32 TPrintRowStore::Add(const TZubRecord &row)
 {
+    if (!m_spool)
+        m_spool = std::make_unique<TPrintSpool>(
+            GetTempDir() + u"/zub_rows.XXXXXX"_s, RowsUnreadable);
+    // the layout, then each value as its length and its UTF-8 bytes
     const quint32 layout = LayoutOf(row);
-    const quint32 handle = quint32(m_cells.size());
-    m_cells.push_back(layout);
+    QStringList values;
+    values.reserve(row.FieldCount());
     for (int f = 0; f < row.FieldCount(); ++f)
-        m_cells.push_back(m_texts.Encode(row.GetField(f)->Value()));
-    return handle;
+        values.append(row.GetField(f)->Value());
+    QByteArray record(reinterpret_cast<const char *>(&layout), sizeof layout);
+    AppendTextsRecord(record, values);
+    return m_spool->Append(record);
+}
+
+const TPrintRowStore::TReadRow &TPrintRowStore::Read(quint32 row) const
+{
+    for (const TReadRow &kept : m_read) {
+        if (kept.Place == qint64(row))
+            return kept;
+    }
+    const QByteArray record = m_spool ? m_spool->Read(row) : QByteArray();
+    TReadRow &read = m_read[m_nextRead];
+    m_nextRead = (m_nextRead + 1) % KeptRows;
+    read.Place = -1;
+    quint32 layout = 0;
+    if (record.size() < qsizetype(sizeof layout))
+        throw QKException(RowsUnreadable);
+    std::memcpy(&layout, record.constData(), sizeof layout);
+    if (layout >= m_layouts.size()
+        || !ReadTextsRecord(record, sizeof layout, m_layouts[layout].Names.size(), read.Values))
+        throw QKException(RowsUnreadable);
+    read.Layout = layout;
+    read.Place = row;
+    return read;
 }
 
 QString TPrintRowStore::Value(quint32 row, const QString &name) const
 {
-    const TLayout &layout = LayoutAt(row);
+    const TReadRow &read = Read(row);
+    const TLayout &layout = m_layouts[read.Layout];
     auto found = layout.Index.constFind(FoldFieldName(name));
-    return found == layout.Index.constEnd() ? QString() : CellText(row, *found);
+    return found == layout.Index.constEnd() ? QString() : read.Values.at(*found);
 }
 
 TZubRecord TPrintRowStore::Record(quint32 row) const
 {
     TZubRecord record;
-    const TLayout &layout = LayoutAt(row);
+    const TReadRow &read = Read(row);
+    const TLayout &layout = m_layouts[read.Layout];
     for (int f = 0; f < int(layout.Names.size()); ++f)
-        record.SetValue(layout.Names.at(f), CellText(row, f));
+        record.SetValue(layout.Names.at(f), read.Values.at(f));
     return record;
 }
 
 bool TPrintRowStore::SameValues(quint32 row, const TPrintRowStore &otherStore, quint32 other) const
 {
-    const TLayout &layout = LayoutAt(row);
-    const TLayout &otherLayout = otherStore.LayoutAt(other);
+    // copies: reading the other row may take the place of this one
+    const TReadRow mine = Read(row);
+    const TReadRow theirs = otherStore.Read(other);
+    const TLayout &layout = m_layouts[mine.Layout];
+    const TLayout &otherLayout = otherStore.m_layouts[theirs.Layout];
     // a field missing on either side is left out, and so is the time stamp
     for (int f = 0; f < int(layout.Names.size()); ++f) {
         const QString &name = layout.Names.at(f);
@@ -554,10 +487,7 @@ bool TPrintRowStore::SameValues(quint32 row, const TPrintRowStore &otherStore, q
         const int counterpart = &layout == &otherLayout ? f : otherLayout.Index.value(name, -1);
         if (counterpart < 0)
             continue;
-        const bool same = &otherStore == this
-            ? m_cells[row + 1 + quint32(f)] == m_cells[other + 1 + quint32(counterpart)]
-            : CellText(row, f) == otherStore.CellText(other, counterpart);
-        if (!same)
+        if (mine.Values.at(f) != theirs.Values.at(counterpart))
             return false;
     }
     return true;
@@ -565,17 +495,16 @@ bool TPrintRowStore::SameValues(quint32 row, const TPrintRowStore &otherStore, q
 
 void TPrintRowStore::Squeeze()
 {
-    m_cells.shrink_to_fit();
     m_layouts.shrink_to_fit();
-    m_texts.Squeeze();
 }
 
 void TPrintRowStore::Clear()
 {
     std::vector<TLayout>().swap(m_layouts);
     m_layoutOfNames.clear();
-    std::vector<quint32>().swap(m_cells);
-    m_texts.Clear();
+    m_spool.reset();
+    m_read = {};
+    m_nextRead = 0;
 }
 
 // --- the deferred assembly page ------------------------------------------------------------------
@@ -834,6 +763,10 @@ QString TPrintDataObjectCatalog::ModuleEbene(const QString &module, const QStrin
         return *found;
     QString level;
     Database().GetModuleEbene(module, version, level);
+    // the levels asked for again are mostly those of the paths' upper keys:
+    // a whole catalogue's modules are not all kept
+    if (m_ebeneCache.size() >= KeptEbenen)
+        m_ebeneCache = {};
     m_ebeneCache.insert(key, level);
     return level;
 }

@@ -16,6 +16,7 @@
 #include "print/zub_print_partslist_provider.h"
 #include "print/zub_print_product_family.h"
 #include "print/zub_print_spool.h"
+#include "print/zub_print_text_pool.h"
 
 #include "foundation/containers/zub_2d_string_array.h"
 #include "model/zub_navigation_path.h"
@@ -69,40 +70,6 @@ class TPrintDataObjectCatalogDataStateObject : public TPrintDataObjectBaseStkLis
 public:
     TPrintDataObjectCatalogData Catalog;
     bool IsSameState(const TPrintDataObjectDataStateObject &other) const override;
-};
-
-// Texts kept once each and named by a number: a cell is a number where its
-// text is one (within 30 bits, written as QString::number writes it), else
-// the index of its text in the pool. Equal texts always get the same number.
-// The texts stand one after the other in large blocks (a whole catalogue
-// keeps tens of thousands of short ones, each of which would be a block of
-// its own with its header as a QString).
-class TPrintTextPool
-{
-public:
-    TPrintTextPool();
-    quint32 Encode(const QString &text);
-    QString Decode(quint32 cell) const;
-    // Empties the pool, its memory freed.
-    void Clear();
-    // Gives back what the pool holds beyond its texts (the index of the
-    // texts is made again by the next Encode).
-    void Squeeze();
-
-private:
-    static constexpr qsizetype BlockChars = 16 * 1024;
-    QStringView TextAt(quint32 index) const;
-    void Reindex(size_t slots);
-
-    // each text as its length (two characters, the low half first) and its
-    // characters
-    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
-    qsizetype m_blockFree = 0;
-    char16_t *m_blockEnd = nullptr;
-    // where each text starts; text 0 is the empty one
-    std::vector<const char16_t *> m_texts;
-    // the texts by their hash: a text's index + 1 per slot, 0 for none
-    std::vector<quint32> m_slots;
 };
 
 // The rows the keyword index gathers, one per printed parts-list row: a
@@ -193,13 +160,22 @@ private:
 };
 
 // The catalogue rows of the assembly list, held compactly: a whole catalogue
-// has tens of thousands, each with every field of KATALOG. A row is its
-// field names (kept once for all rows with the same names) and a text number
-// for each value; it is made a TZubRecord again where one is asked for.
+// has tens of thousands, each with every field of KATALOG. A row is written
+// to a temporary spool file as it comes (its field names kept once in
+// memory for all rows with the same names, its values as texts); it is read
+// back, and made a TZubRecord again, where one is asked for.
 class TPrintRowStore
 {
 public:
-    // The handle of the stored copy.
+    TPrintRowStore();
+    // On the device (opened for reading and writing, empty) until cleared.
+    explicit TPrintRowStore(std::unique_ptr<QIODevice> device);
+    ~TPrintRowStore();
+    TPrintRowStore(const TPrintRowStore &) = delete;
+    TPrintRowStore &operator=(const TPrintRowStore &) = delete;
+
+    // The handle of the stored copy. Raises QKException when the spool
+    // cannot be written.
     quint32 Add(const TZubRecord &row);
     // The value of the field (its name folded as TZubRecord folds it), empty
     // where the row has none.
@@ -217,18 +193,25 @@ private:
         QStringList Names;
         QHash<QString, int> Index;
     };
+    // A row read back: its layout and values.
+    struct TReadRow {
+        qint64 Place = -1;
+        quint32 Layout = 0;
+        QStringList Values;
+    };
     quint32 LayoutOf(const TZubRecord &row);
-    const TLayout &LayoutAt(quint32 row) const { return m_layouts[m_cells[row]]; }
-    QString CellText(quint32 row, int field) const
-    {
-        return m_texts.Decode(m_cells[row + 1 + quint32(field)]);
-    }
+    // The row read back; valid until the next rows are read. Raises
+    // QKException when it cannot be read.
+    const TReadRow &Read(quint32 row) const;
 
     std::vector<TLayout> m_layouts;
     QHash<QString, quint32> m_layoutOfNames;
-    // per row: its layout, then a text number for each of its fields
-    std::vector<quint32> m_cells;
-    TPrintTextPool m_texts;
+    std::unique_ptr<TPrintSpool> m_spool;
+    // the rows read last, as a row is asked for field by field and two rows
+    // are compared
+    static constexpr size_t KeptRows = 4;
+    mutable std::array<TReadRow, KeptRows> m_read;
+    mutable size_t m_nextRead = 0;
 };
 
 // One assembly of the print.
@@ -519,6 +502,8 @@ private:
     bool HasShownChildrenIn(const QString &module, const QString &version, QSet<QString> &visited);
     int LastPageRow(int index) const;
 
+    // the levels of the modules asked for last, up to KeptEbenen
+    static constexpr qsizetype KeptEbenen = 2048;
     QHash<QString, QString> m_ebeneCache;
 
     // the rows of the assembly lists, shared by their entries

@@ -4,12 +4,41 @@
 #include "ui/zub_translate.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryFile>
 
 #include <cstring>
 #include <limits>
 
 using namespace Qt::StringLiterals;
+
+void AppendTextsRecord(QByteArray &record, const QStringList &texts)
+{
+    for (const QString &text : texts) {
+        const QByteArray bytes = text.toUtf8();
+        const quint32 length = quint32(bytes.size());
+        record.append(reinterpret_cast<const char *>(&length), sizeof length);
+        record.append(bytes);
+    }
+}
+
+bool ReadTextsRecord(const QByteArray &record, qsizetype at, qsizetype count, QStringList &texts)
+{
+    texts.clear();
+    texts.reserve(count);
+    for (qsizetype c = 0; c < count; ++c) {
+        quint32 length = 0;
+        if (at < 0 || at + qsizetype(sizeof length) > record.size())
+            return false;
+        std::memcpy(&length, record.constData() + at, sizeof length);
+        at += sizeof length;
+        if (qsizetype(length) > record.size() - at)
+            return false;
+        texts.append(QString::fromUtf8(record.constData() + at, qsizetype(length)));
+        at += qsizetype(length);
+    }
+    return true;
+}
 
 TPrintSpool::TPrintSpool(const QString &fileTemplate, const QString &unreadableText)
     : m_fileTemplate(fileTemplate)

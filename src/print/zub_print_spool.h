@@ -10,8 +10,15 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
+
+// A record of texts: each as its length (4 bytes) and its UTF-8 bytes,
+// appended to the record.
+void AppendTextsRecord(QByteArray &record, const QStringList &texts);
+// The count texts of the record from at on; false where it is cut short.
+bool ReadTextsRecord(const QByteArray &record, qsizetype at, qsizetype count, QStringList &texts);
 
 class TPrintSpool
 {

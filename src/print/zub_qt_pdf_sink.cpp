@@ -201,7 +201,7 @@ void TQtPdfSink::PrintLine(int color, int width, int x1, int y1, int x2, int y2)
 void TQtPdfSink::AddBookMark(
     const QString &parentKey, const QString &key, const QString &title, int pageIndex)
 {
-    m_bookMarks.push_back({ parentKey, key, title, pageIndex });
+    m_bookMarks.Add(parentKey, key, title, pageIndex);
 }
 
 void TQtPdfSink::CloseFile()

@@ -46,6 +46,6 @@ private:
     QTemporaryFile m_pages;
     std::unique_ptr<QPdfWriter> m_writer;
     QPainter m_painter;
-    std::vector<TPdfOutlineEntry> m_bookMarks;
+    TPdfOutlineEntries m_bookMarks;
     bool m_closed = false;
 };

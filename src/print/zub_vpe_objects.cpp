@@ -567,6 +567,9 @@ TQKVPBookMark *TQKVPBookMark::AddChild(const QString &title, int pageNo)
 {
     auto child = std::make_unique<TQKVPBookMark>();
     child->Title = title;
+    // a long document keeps tens of thousands of titles until they are
+    // written: each without the room its text was made in
+    child->Title.squeeze();
     child->PageNo = pageNo;
     return AddChild(std::move(child));
 }

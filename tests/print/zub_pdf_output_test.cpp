@@ -413,3 +413,144 @@ INSTANTIATE_TEST_SUITE_P(Tables, PdfOutlineOnFile,
     [](const testing::TestParamInfo<OutlineOnFileCase> &info) { return info.param.name; });
 
 } // namespace
+
+namespace
+{
+
+struct OutlineEntriesCase {
+    const char *name;
+    std::vector<TPdfOutlineEntry> entries;
+};
+
+std::vector<TPdfOutlineEntry> ManyOutlineEntries()
+{
+    std::vector<TPdfOutlineEntry> entries;
+    for (int i = 0; i < 3000; ++i) {
+        const QString parent = i < 10 ? QString() : u";%1"_s.arg(i % 10);
+        entries.push_back({ parent, parent + u";"_s + QString::number(i),
+            u"Baugruppe "_s + QString::number(i % 700), i });
+    }
+    return entries;
+}
+
+class PdfOutlineEntriesKept : public testing::TestWithParam<OutlineEntriesCase>
+{
+};
+
+// The entries read back as they were added, texts kept once each among
+// texts that are numbers, empty, long or beyond the Latin letters.
+TEST_P(PdfOutlineEntriesKept, ReadBackAsAdded)
+{
+    TPdfOutlineEntries kept;
+    for (const TPdfOutlineEntry &entry : GetParam().entries)
+        kept.Add(entry.ParentKey, entry.Key, entry.Title, entry.PageIndex);
+    ASSERT_EQ(kept.Count(), int(GetParam().entries.size()));
+    EXPECT_EQ(kept.IsEmpty(), GetParam().entries.empty());
+    for (int i = 0; i < kept.Count(); ++i) {
+        const TPdfOutlineEntry &given = GetParam().entries[size_t(i)];
+        const TPdfOutlineEntry back = kept.At(i);
+        EXPECT_EQ(back.ParentKey, given.ParentKey) << i;
+        EXPECT_EQ(back.Key, given.Key) << i;
+        EXPECT_EQ(back.Title, given.Title) << i;
+        EXPECT_EQ(back.PageIndex, given.PageIndex) << i;
+    }
+    kept.Clear();
+    EXPECT_TRUE(kept.IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, PdfOutlineEntriesKept,
+    testing::Values(OutlineEntriesCase { "Empty", {} },
+        OutlineEntriesCase { "One", { { QString(), u";0"_s, u"Erste"_s, 0 } } },
+        OutlineEntriesCase { "Many", ManyOutlineEntries() },
+        OutlineEntriesCase { "LongAndNonLatinTitles",
+            { { QString(), u";0"_s, QString(70000, u'x') + u"y"_s, 1 },
+                { u";0"_s, u";0;0"_s, u"Größe 中文 𝄞 Ελληνικά"_s, -1 },
+                { u";0"_s, u";0;1"_s, u"0012"_s, 2 }, { u";0"_s, u";0;2"_s, u"17"_s, 3 },
+                { u";0;2"_s, QString(), QString(), 4 } } }),
+    [](const testing::TestParamInfo<OutlineEntriesCase> &info) { return info.param.name; });
+
+// A long outline, three levels deep, written in many pieces: every entry
+// reads back in its place, and one whose page the file lacks passes its
+// children to its nearest given ancestor. The file's own bytes stay.
+TEST_P(PdfOutlineOnFile, LongOutlineReadsBackInItsPlaces)
+{
+    const QString file = ThreePagePdf(GetParam().spoilCrossReference);
+    const QByteArray before = zubtest::ReadBytes(file);
+    std::vector<TPdfOutlineEntry> entries;
+    QStringList expected;
+    for (int i = 0; i < 20; ++i) {
+        const QString top = u";"_s + QString::number(i);
+        entries.push_back({ QString(), top, u"Kapitel %1 Größe 中文"_s.arg(i), i % 3 });
+        expected << u"0 Kapitel %1 Größe 中文 %2"_s.arg(i).arg(i % 3);
+        for (int j = 0; j < 10; ++j) {
+            const QString middle = top + u";"_s + QString::number(j);
+            const bool missing = j == 1;
+            entries.push_back({ top, middle, u"Gruppe %1.%2"_s.arg(i).arg(j), missing ? 7 : j % 3 });
+            if (!missing)
+                expected << u"1 Gruppe %1.%2 %3"_s.arg(i).arg(j).arg(j % 3);
+            for (int k = 0; k < 10; ++k) {
+                entries.push_back({ middle, middle + u";"_s + QString::number(k),
+                    u"Teil %1.%2.%3"_s.arg(i).arg(j).arg(k), k % 3 });
+                expected << u"%1 Teil %2.%3.%4 %5"_s.arg(missing ? 1 : 2).arg(i).arg(j).arg(k).arg(
+                    k % 3);
+            }
+        }
+    }
+    {
+        QFile pdf(file);
+        ASSERT_TRUE(pdf.open(QIODevice::ReadWrite));
+        AppendPdfOutline(pdf, entries);
+    }
+    const QByteArray after = zubtest::ReadBytes(file);
+    EXPECT_GT(after.size(), before.size() + 2 * 64 * 1024);
+    EXPECT_TRUE(after.startsWith(before));
+    // the update's table: entries of 20 bytes, each at the start of its
+    // object, and the file's end names the table
+    const qsizetype xref = after.lastIndexOf("\nxref\n") + 1;
+    ASSERT_GT(xref, before.size());
+    const qsizetype headEnd = after.indexOf('\n', xref + 5);
+    const QList<QByteArray> head = after.mid(xref + 5, headEnd - xref - 5).split(' ');
+    ASSERT_EQ(head.size(), 2);
+    const int first = head.at(0).toInt();
+    const int count = head.at(1).toInt();
+    EXPECT_EQ(count, int(entries.size()) - 20 + 2);
+    for (int n = 0; n < count; ++n) {
+        const QByteArray entry = after.mid(headEnd + 1 + qsizetype(n) * 20, 20);
+        ASSERT_TRUE(entry.endsWith(" 00000 n \n")) << n << ' ' << entry.toStdString();
+        const qint64 offset = entry.left(10).toLongLong();
+        EXPECT_TRUE(after.mid(offset).startsWith(QByteArray::number(first + n) + " 0 obj\n<<")) << n;
+    }
+    EXPECT_TRUE(after.mid(headEnd + 1 + qsizetype(count) * 20).startsWith("trailer\n"));
+    // each node counts its descendants: the outline all 2200, a chapter its 9
+    // groups with their 90 parts and the 10 parts of the missing group, a
+    // group its 10 parts
+    const QByteArray update = after.mid(before.size());
+    EXPECT_EQ(update.count("/Type /Outlines /First "), 1);
+    EXPECT_TRUE(update.contains(" /Count 2200 >>")) << update.left(300).toStdString();
+    EXPECT_EQ(update.count(" /Count 109 >>"), 20);
+    EXPECT_EQ(update.count(" /Count 10 >>"), 20 * 9);
+    EXPECT_EQ(update.count(" /Count "), 1 + 20 + 20 * 9);
+    EXPECT_TRUE(after.endsWith("startxref\n" + QByteArray::number(xref) + "\n%%EOF\n"));
+    QPdfDocument document;
+    ASSERT_EQ(document.load(file), QPdfDocument::Error::None);
+    EXPECT_EQ(document.pageCount(), 3);
+    EXPECT_EQ(Outline(document), expected);
+}
+
+// A file that takes no more bytes: the outline's failure is raised.
+TEST(PdfOutline, FileThatCannotBeWrittenRaises)
+{
+    const QString file = ThreePagePdf(false);
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    try {
+        AppendPdfOutline(pdf, { { QString(), u";0"_s, u"Erste"_s, 0 } });
+        FAIL() << "no error";
+    } catch (const QKException &e) {
+        EXPECT_TRUE(e.WideMessage().startsWith(
+            u"PDF-Datei: das Inhaltsverzeichnis kann nicht geschrieben werden"_s))
+            << e.WideMessage().toStdString();
+    }
+}
+
+} // namespace

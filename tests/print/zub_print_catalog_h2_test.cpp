@@ -288,6 +288,76 @@ TEST(PrintRowStore, RowsCompareAsRecordsDoLeavingOutTheStampAndMissingFields)
     }
 }
 
+// Thousands of rows of two layouts, more than the spool keeps in memory,
+// one with a value longer than its blocks: each reads back whole and by
+// field, in any order, and compares with the others as its record does.
+TEST(PrintRowStore, ManyRowsReadBackFromTheSpoolInAnyOrder)
+{
+    TPrintRowStore store;
+    std::vector<TZubRecord> rows;
+    std::vector<quint32> handles;
+    for (int i = 0; i < 3000; ++i) {
+        TZubRecord row = i % 2 == 0
+            ? RowOf({ { u"K_VARI"_s, QString::number(310000 + i) }, { u"K_VER"_s, u"1"_s },
+                  { u"K_TEXT"_s, u"Baugruppe %1 Größe 中文 𝄞"_s.arg(i % 700) } })
+            : RowOf({ { u"K_TEXT"_s, u"Baugruppe %1 Größe 中文 𝄞"_s.arg(i % 700) },
+                  { u"K_VARI"_s, QString::number(310000 + i) }, { u"K_EBENE"_s, u"E%1"_s.arg(i % 3) } });
+        if (i == 1500)
+            row.SetValue(u"K_TEXT"_s, QString(70000, u'x') + u"y"_s);
+        handles.push_back(store.Add(row));
+        rows.push_back(row);
+    }
+    store.Squeeze();
+    for (int i = int(rows.size()) - 1; i >= 0; i -= 7) {
+        SCOPED_TRACE(i);
+        const TZubRecord back = store.Record(handles[size_t(i)]);
+        ASSERT_EQ(back.FieldCount(), rows[size_t(i)].FieldCount());
+        for (int f = 0; f < back.FieldCount(); ++f) {
+            EXPECT_EQ(back.GetField(f)->Name(), rows[size_t(i)].GetField(f)->Name());
+            EXPECT_EQ(back.GetField(f)->Value(), rows[size_t(i)].GetField(f)->Value());
+        }
+        EXPECT_EQ(store.Value(handles[size_t(i)], u"k_text"_s), rows[size_t(i)].Value(u"K_TEXT"_s));
+        EXPECT_EQ(store.Value(handles[0], u"K_VARI"_s), u"310000"_s);
+        EXPECT_EQ(store.Value(handles[size_t(i)], u"K_MISSING"_s), QString());
+        // rows 700 apart share their text but not their module
+        const size_t twin = size_t(i) >= 700 ? size_t(i) - 700 : size_t(i) + 700;
+        EXPECT_FALSE(store.SameValues(handles[size_t(i)], store, handles[twin]));
+        EXPECT_TRUE(store.SameValues(handles[size_t(i)], store, handles[size_t(i)]));
+    }
+    store.Clear();
+    const quint32 again = store.Add(rows.front());
+    EXPECT_EQ(store.Value(again, u"K_VARI"_s), u"310000"_s);
+}
+
+// A row whose record in the spool file was spoilt (its layout one past the
+// store's) is reported, not read.
+TEST(PrintRowStore, ASpoiltRowIsReported)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    ASSERT_TRUE(buffer->open(QIODevice::ReadWrite));
+    QBuffer *device = buffer.get();
+    TPrintRowStore store(std::move(buffer));
+    std::vector<quint32> handles;
+    // more than the spool keeps in memory: the first rows are in the file
+    for (int i = 0; i < 200; ++i)
+        handles.push_back(store.Add(RowOf({ { u"K_VARI"_s, QString(1000, QChar(u'a' + i % 26)) } })));
+    ASSERT_EQ(store.Value(handles[0], u"K_VARI"_s), QString(1000, u'a'));
+    ASSERT_GT(device->size(), 1000);
+    // (the rows read last are kept: others are read after it)
+    for (int i = 1; i <= 4; ++i)
+        ASSERT_EQ(store.Value(handles[size_t(i)], u"K_VARI"_s).size(), 1000);
+    const quint32 oneTooMany = 1;
+    device->buffer().replace(0, sizeof oneTooMany,
+        QByteArray(reinterpret_cast<const char *>(&oneTooMany), sizeof oneTooMany));
+    try {
+        store.Value(handles[0], u"K_VARI"_s);
+        FAIL() << "a spoilt row was read";
+    } catch (const QKException &e) {
+        EXPECT_EQ(e.WideMessage(), u"Baugruppenspeicher nicht lesbar"_s);
+    }
+    EXPECT_EQ(store.Value(handles[1], u"K_VARI"_s), QString(1000, u'b'));
+}
+
 TEST(PrintRowStore, EntriesWithoutRowsMatchAnyOtherUnlessTheirPathsDiffer)
 {
     TPrintBaugruppenDaten none;

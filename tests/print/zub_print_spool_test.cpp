@@ -94,3 +94,51 @@ TEST(PrintSpool, ARecordThatIsGone_IsReported)
 }
 
 } // namespace
+
+namespace
+{
+
+struct TextsRecordCase {
+    const char *name;
+    QStringList texts;
+};
+
+class PrintTextsRecord : public testing::TestWithParam<TextsRecordCase>
+{
+};
+
+// Texts go into a record after what it holds and read back as they were;
+// a record cut short anywhere is no record of them.
+TEST_P(PrintTextsRecord, ReadBackAsWritten_CutShortRefused)
+{
+    const QStringList &texts = GetParam().texts;
+    QByteArray record("head");
+    AppendTextsRecord(record, texts);
+    QStringList back { u"stale"_s };
+    ASSERT_TRUE(ReadTextsRecord(record, 4, texts.size(), back));
+    EXPECT_EQ(back, texts);
+    // fewer asked for: the first ones
+    if (!texts.isEmpty()) {
+        ASSERT_TRUE(ReadTextsRecord(record, 4, texts.size() - 1, back));
+        EXPECT_EQ(back, texts.mid(0, texts.size() - 1));
+    }
+    for (qsizetype cut = 4; cut < record.size(); cut += std::max<qsizetype>(1, record.size() / 50))
+        EXPECT_FALSE(ReadTextsRecord(record.left(cut), 4, texts.size(), back)) << cut;
+    EXPECT_FALSE(ReadTextsRecord(record, 4, texts.size() + 1, back));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PrintTextsRecord,
+    testing::Values(TextsRecordCase { "None", {} }, TextsRecordCase { "One", { u"K_VARI"_s } },
+        TextsRecordCase { "EmptyOnes", { QString(), u""_s, u"x"_s, QString() } },
+        TextsRecordCase { "LongAndNonLatin",
+            { QString(70000, u'x') + u"y"_s, u"Größe 中文 𝄞 Ελληνικά"_s, u"0012"_s } },
+        TextsRecordCase { "Many",
+            [] {
+                QStringList many;
+                for (int i = 0; i < 3000; ++i)
+                    many.append(u"Baugruppe "_s + QString::number(i));
+                return many;
+            }() }),
+    [](const testing::TestParamInfo<TextsRecordCase> &info) { return info.param.name; });
+
+} // namespace
