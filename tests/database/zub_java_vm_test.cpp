@@ -13,6 +13,7 @@
 #include <QTemporaryFile>
 
 #include <csignal>
+#include <cstdio>
 #include <list>
 #include <cstdlib>
 #include <thread>
@@ -561,6 +562,54 @@ TEST(JavaSignalsBeforeVmDeathTest, CrashHandlerInstalledBeforeTheVmChains)
             ::_exit(1);
         },
         ::testing::ExitedWithCode(42), "");
+}
+
+// --- the VM's options against the environment's -----------------------------
+
+// A flag's value as the running VM has it, through its diagnostic bean.
+QString VmFlag(const char *flag)
+{
+    JNIEnv *env = GetJavaEnv();
+    TJavaLocalRef factory(env->FindClass("java/lang/management/ManagementFactory"));
+    TJavaLocalRef beanClass(env->FindClass("com/sun/management/HotSpotDiagnosticMXBean"));
+    TJavaLocalRef optionClass(env->FindClass("com/sun/management/VMOption"));
+    CheckJavaException();
+    TJavaLocalRef bean(env->CallStaticObjectMethod(factory.As<jclass>(),
+        env->GetStaticMethodID(factory.As<jclass>(), "getPlatformMXBean",
+            "(Ljava/lang/Class;)Ljava/lang/management/PlatformManagedObject;"),
+        beanClass.Get()));
+    CheckJavaException();
+    TJavaLocalRef name(env->NewStringUTF(flag));
+    TJavaLocalRef option(env->CallObjectMethod(bean.Get(),
+        env->GetMethodID(beanClass.As<jclass>(), "getVMOption",
+            "(Ljava/lang/String;)Lcom/sun/management/VMOption;"),
+        name.Get()));
+    CheckJavaException();
+    TJavaLocalRef value(env->CallObjectMethod(option.Get(),
+        env->GetMethodID(optionClass.As<jclass>(), "getValue", "()Ljava/lang/String;")));
+    CheckJavaException();
+    return JStringToWideString(value.As<jstring>());
+}
+
+// The options that bound the VM's memory hold in an environment whose
+// JAVA_TOOL_OPTIONS asks for the VM's defaults; what that sets and the
+// program leaves alone still counts.
+TEST(JavaVmOptionsDeathTest, OwnOptionsHoldOverJavaToolOptions)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("JAVA_TOOL_OPTIONS",
+                "-XX:-UseSerialGC -XX:CICompilerCount=4 -XX:FreqInlineSize=325 "
+                "-XX:MaxInlineLevel=12",
+                1);
+            javatest::EnsureTestJavaVM();
+            const QString flags = u"%1 %2 %3 %4"_s.arg(VmFlag("UseSerialGC"),
+                VmFlag("CICompilerCount"), VmFlag("FreqInlineSize"), VmFlag("MaxInlineLevel"));
+            std::fprintf(stderr, "flags: %s\n", flags.toUtf8().constData());
+            ::_exit(0);
+        },
+        ::testing::ExitedWithCode(0), "flags: true 2 100 12\n");
 }
 
 // --- a failed creation of the real VM ----------------------------------------

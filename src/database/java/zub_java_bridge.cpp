@@ -265,6 +265,14 @@ QList<QByteArray> JavaVMMemoryOptions()
     // process while the first queries of a long run are compiled. One thread of
     // the optimizing compiler, and callees of at most 100 bytecodes inlined
     // into hot code, keep that to a few MB with the same speed of the queries.
+    // The compilers are otherwise left as the VM sets them. A kind of
+    // statement run for the first time makes the optimizing compiler redo
+    // some of H2's parser and planner methods (a branch or a receiver class
+    // their code had not seen), for a few seconds and a few times a method
+    // at most; then the code stays. Compiling without the quick tier, a
+    // second optimizing thread, optimizing after a third of the calls or the
+    // default inlining size made neither a search nor a parts list faster:
+    // compiled Java is about a third of a parts search's time.
     return { "-XX:+UseSerialGC", "-XX:-ShrinkHeapInSteps", "-XX:CICompilerCount=2",
         "-XX:FreqInlineSize=100" };
 }

@@ -118,8 +118,8 @@ QString JniErrorText(int code);
 // whose structures are a fraction of the parallel collectors' and which
 // gives the heap back after a full collection; one thread of the optimizing
 // compiler with bounded inlining, whose working memory would otherwise come
-// and go in tens of MB. A JAVA_TOOL_OPTIONS in the
-// environment is read by the VM after them and so may override them.
+// and go in tens of MB. The VM reads a JAVA_TOOL_OPTIONS of the environment
+// before them: these hold over it, and it sets what they leave alone.
 QList<QByteArray> JavaVMMemoryOptions();
 
 // Puts the creation back to "not tried" so that a test can try again after an
