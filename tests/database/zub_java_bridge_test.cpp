@@ -189,8 +189,10 @@ TEST_F(JavaBridgeNoVm, FailingVm_GetsItsOptionsOnceAndKeepsTheFailure)
     EXPECT_EQ(given,
         (QStringList { u"-Djava.class.path="_s + Dir() + u"/jars/one.jar"_s, u"-Xms16M"_s,
             u"-Xmx%1M"_s.arg(GetJavaVMHeapLimitMB()), u"-Xrs"_s,
-            u"-XX:ErrorFile="_s + personal + u"/hs_err_%p.log"_s, u"-XX:+UseSerialGC"_s,
-            u"-XX:-ShrinkHeapInSteps"_s, u"-XX:CICompilerCount=2"_s, u"-XX:FreqInlineSize=100"_s }));
+            u"-XX:ErrorFile="_s + personal + u"/hs_err_%p.log"_s, u"-XX:-UseG1GC"_s,
+            u"-XX:-UseParallelGC"_s, u"-XX:-UseZGC"_s, u"-XX:-UseShenandoahGC"_s,
+            u"-XX:+UseSerialGC"_s, u"-XX:-ShrinkHeapInSteps"_s, u"-XX:CICompilerCount=2"_s,
+            u"-XX:FreqInlineSize=100"_s }));
 }
 
 TEST_F(JavaBridgeNoVm, LibraryWithoutEntryPoints_IsRejectedAndMayBeRetried)

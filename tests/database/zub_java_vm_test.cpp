@@ -592,24 +592,25 @@ QString VmFlag(const char *flag)
 }
 
 // The options that bound the VM's memory hold in an environment whose
-// JAVA_TOOL_OPTIONS asks for the VM's defaults; what that sets and the
-// program leaves alone still counts.
+// JAVA_TOOL_OPTIONS asks for another collector and the compilers' defaults;
+// what that sets and the program leaves alone still counts.
 TEST(JavaVmOptionsDeathTest, OwnOptionsHoldOverJavaToolOptions)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             ::setenv("JAVA_TOOL_OPTIONS",
-                "-XX:-UseSerialGC -XX:CICompilerCount=4 -XX:FreqInlineSize=325 "
+                "-XX:+UseG1GC -XX:CICompilerCount=4 -XX:FreqInlineSize=325 "
                 "-XX:MaxInlineLevel=12",
                 1);
             javatest::EnsureTestJavaVM();
-            const QString flags = u"%1 %2 %3 %4"_s.arg(VmFlag("UseSerialGC"),
-                VmFlag("CICompilerCount"), VmFlag("FreqInlineSize"), VmFlag("MaxInlineLevel"));
+            const QString flags = u"%1 %2 %3 %4 %5"_s.arg(VmFlag("UseSerialGC"),
+                VmFlag("UseG1GC"), VmFlag("CICompilerCount"), VmFlag("FreqInlineSize"),
+                VmFlag("MaxInlineLevel"));
             std::fprintf(stderr, "flags: %s\n", flags.toUtf8().constData());
             ::_exit(0);
         },
-        ::testing::ExitedWithCode(0), "flags: true 2 100 12\n");
+        ::testing::ExitedWithCode(0), "flags: true false 2 100 12\n");
 }
 
 // --- a failed creation of the real VM ----------------------------------------

@@ -273,7 +273,10 @@ QList<QByteArray> JavaVMMemoryOptions()
     // second optimizing thread, optimizing after a third of the calls or the
     // default inlining size made neither a search nor a parts list faster:
     // compiled Java is about a third of a parts search's time.
-    return { "-XX:+UseSerialGC", "-XX:-ShrinkHeapInSteps", "-XX:CICompilerCount=2",
+    // The VM refuses to start with two collectors chosen: one that the
+    // environment's JAVA_TOOL_OPTIONS chooses is switched off again.
+    return { "-XX:-UseG1GC", "-XX:-UseParallelGC", "-XX:-UseZGC", "-XX:-UseShenandoahGC",
+        "-XX:+UseSerialGC", "-XX:-ShrinkHeapInSteps", "-XX:CICompilerCount=2",
         "-XX:FreqInlineSize=100" };
 }
 
