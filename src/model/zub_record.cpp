@@ -105,9 +105,11 @@ TZubRecord &TZubRecord::operator=(const TZubRecord &other)
 
 int TZubRecord::FoldedIndex(const QString &name) const
 {
-    const QString folded = FoldFieldName(name);
+    // most names come folded already: compared as they are, without a copy
+    const QString folded = HasLowerAsciiLetter(name) ? FoldFieldName(name) : QString();
+    const QString &wanted = folded.isNull() ? name : folded;
     for (int i = 0; i < int(m_fields.size()); ++i) {
-        if (m_fields[size_t(i)]->Name() == folded)
+        if (m_fields[size_t(i)]->Name() == wanted)
             return i;
     }
     return -1;
