@@ -243,17 +243,34 @@ void TZubRecord::Assign(const TZubRecord &other)
     m_updated = other.IsUpdated();
 }
 
+namespace
+{
+
+// The T_STAMP field or null; every copy of a record asks, so it is found
+// without making the name's text.
+const TZubField *TimeStampOf(const TZubRecord &record)
+{
+    for (int i = 0; i < record.FieldCount(); ++i) {
+        const TZubField *field = record.GetField(i);
+        if (field->Name() == TimeStampField)
+            return field;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool TZubRecord::IsUpdated() const
 {
     if (m_updated)
         return true;
-    const TZubField *stamp = FieldByName(TimeStampField.toString());
+    const TZubField *stamp = TimeStampOf(*this);
     return stamp && stamp->Value() == TimeStampUpdated;
 }
 
 bool TZubRecord::IsDeleted() const
 {
-    const TZubField *stamp = FieldByName(TimeStampField.toString());
+    const TZubField *stamp = TimeStampOf(*this);
     return stamp && stamp->Value() == TimeStampDeleted;
 }
 
