@@ -855,7 +855,6 @@ TZubPartsSearch::TTableColumns TZubPartsSearch::TableColumns(
         }
         columns.Last = i;
     }
-    columns.Shape.SetUpdated(false);
     return columns;
 }
 
