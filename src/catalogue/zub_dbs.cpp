@@ -455,8 +455,10 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
     TKnownTexts known;
     const auto take = [&](const TTextKey &key) {
         for (const TKnownTexts *given : { stored, static_cast<const TKnownTexts *>(readTexts) }) {
-            const auto found = given ? given->find(key) : TKnownTexts::const_iterator();
-            if (given && found != given->end()) {
+            if (!given)
+                continue;
+            const auto found = given->find(key);
+            if (found != given->end()) {
                 known.emplace(key, TrimStoredText(found->second));
                 return;
             }
@@ -464,6 +466,12 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
     };
     // the text numbers of each multilingual field and language, read together
     std::map<std::pair<QString, QString>, QStringList> numbers;
+    std::vector<QStringList *> numbersOf(fields.size(), nullptr);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].MultiLanguage)
+            numbersOf[i] = &numbers[{ fields[i].TextField, fields[i].Language }];
+    }
+    known.reserve(size_t(texts.size()) * 2);
     for (const QStringList &values : std::as_const(texts)) {
         for (qsizetype i = 0; i < qsizetype(fields.size()); ++i) {
             const TRowTextField &field = fields[size_t(i)];
@@ -473,7 +481,7 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
             if (!known.count(key))
                 take(key);
             if (!values.at(i).isEmpty())
-                numbers[{ field.TextField, field.Language }].append(values.at(i));
+                numbersOf[size_t(i)]->append(values.at(i));
         }
     }
     for (auto &[fieldAndLanguage, list] : numbers) {

@@ -14,12 +14,14 @@
 
 #include "catalogue/zub_dbs_base.h"
 
+#include <QHashFunctions>
 #include <QStringList>
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 class IZubColumnPlugins;
@@ -133,7 +135,15 @@ public:
         = std::map<std::pair<QString, QString>, std::map<QString, std::unique_ptr<TZubRecord>>>;
     // (field, language, text number) and its text
     using TTextKey = std::tuple<QString, QString, QString>;
-    using TKnownTexts = std::map<TTextKey, QString>;
+    struct TTextKeyHash {
+        size_t operator()(const TTextKey &key) const noexcept
+        {
+            return qHashMulti(0, std::get<0>(key), std::get<1>(key), std::get<2>(key));
+        }
+    };
+    // a search keeps hundreds of them: looked up by hash, not by three
+    // string comparisons per step of a tree
+    using TKnownTexts = std::unordered_map<TTextKey, QString, TTextKeyHash>;
     // GetPartsListRowTexts without sheet for many rows of one layout, the row
     // keys taken from each row's record: one list of texts per row, as that
     // gives them. The head row's records are read once per assembly (and

@@ -105,9 +105,11 @@ TZubRecord &TZubRecord::operator=(const TZubRecord &other)
 
 int TZubRecord::FoldedIndex(const QString &name) const
 {
-    const QString folded = FoldFieldName(name);
+    // most names come folded already: compared as they are, without a copy
+    const QString folded = HasLowerAsciiLetter(name) ? FoldFieldName(name) : QString();
+    const QString &wanted = folded.isNull() ? name : folded;
     for (int i = 0; i < int(m_fields.size()); ++i) {
-        if (m_fields[size_t(i)]->Name() == folded)
+        if (m_fields[size_t(i)]->Name() == wanted)
             return i;
     }
     return -1;
@@ -241,17 +243,34 @@ void TZubRecord::Assign(const TZubRecord &other)
     m_updated = other.IsUpdated();
 }
 
+namespace
+{
+
+// The T_STAMP field or null; every copy of a record asks, so it is found
+// without making the name's text.
+const TZubField *TimeStampOf(const TZubRecord &record)
+{
+    for (int i = 0; i < record.FieldCount(); ++i) {
+        const TZubField *field = record.GetField(i);
+        if (field->Name() == TimeStampField)
+            return field;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 bool TZubRecord::IsUpdated() const
 {
     if (m_updated)
         return true;
-    const TZubField *stamp = FieldByName(TimeStampField.toString());
+    const TZubField *stamp = TimeStampOf(*this);
     return stamp && stamp->Value() == TimeStampUpdated;
 }
 
 bool TZubRecord::IsDeleted() const
 {
-    const TZubField *stamp = FieldByName(TimeStampField.toString());
+    const TZubField *stamp = TimeStampOf(*this);
     return stamp && stamp->Value() == TimeStampDeleted;
 }
 

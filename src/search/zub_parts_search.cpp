@@ -761,11 +761,12 @@ void TZubPartsSearch::RunAndDeliver(
     TZubDbsBase &database = *Database();
     const TZubQueryHandle query = database.CreateAbfrageSql(select);
     TSearchQueryGuard guard(database, query);
+    TRowReader reader { TableColumns(m_rowFields, Katalog), TableColumns(m_rowFields, Mat), {}, {} };
     TZubRecord all;
     if (!assemblies) {
         while (!database.AbfrageEof(query)) {
             database.AbfrageGetRecord(query, all);
-            DeliverRow(all, carried, flags);
+            DeliverRow(all, carried, flags, reader);
             Pump();
             if (Cancelled)
                 break;
@@ -775,20 +776,57 @@ void TZubPartsSearch::RunAndDeliver(
     }
     // The rows of several assemblies: delivered assembly by assembly in the
     // batch's order, each assembly's rows in the order the database gave
-    // them, as one select per assembly would give them.
-    std::vector<std::vector<TZubRecord>> byAssembly(assemblies->Keys.size());
-    TZubRecord row;
+    // them, as one select per assembly would give them. A row waits as its
+    // values alone while it has the columns of the first (as every row of
+    // one statement has), so that the record read into is kept for the
+    // next row.
+    struct TWaiting {
+        std::vector<QString> Values;
+        std::optional<TZubRecord> Whole;
+    };
+    std::vector<std::vector<TWaiting>> byAssembly(assemblies->Keys.size());
+    TZubRecord shape;
+    const auto sameColumns = [&shape](const TZubRecord &record) {
+        if (record.FieldCount() != shape.FieldCount())
+            return false;
+        for (int f = 0; f < record.FieldCount(); ++f) {
+            if (record.GetField(f)->Name() != shape.GetField(f)->Name())
+                return false;
+        }
+        return true;
+    };
+    bool first = true;
     while (!database.AbfrageEof(query)) {
         database.AbfrageGetRecord(query, all);
         database.AbfrageNext(query);
-        ReadTableFieldsFromRow(all, Katalog, row, m_rowFields);
-        const int at = assemblies->IndexOf(row.ValueOrEmpty(u"K_VARI"_s), row.ValueOrEmpty(u"K_VER"_s));
-        if (at >= 0)
-            byAssembly[size_t(at)].push_back(std::move(all));
+        if (first) {
+            shape = all;
+            first = false;
+        }
+        TakeTableFields(all, Katalog, reader.Katalog, reader.Row);
+        const int at = assemblies->IndexOf(
+            reader.Row.ValueOrEmpty(u"K_VARI"_s), reader.Row.ValueOrEmpty(u"K_VER"_s));
+        if (at < 0)
+            continue;
+        TWaiting waiting;
+        if (sameColumns(all)) {
+            waiting.Values.reserve(size_t(all.FieldCount()));
+            for (int f = 0; f < all.FieldCount(); ++f)
+                waiting.Values.push_back(all.GetField(f)->Value());
+        } else {
+            waiting.Whole = all;
+        }
+        byAssembly[size_t(at)].push_back(std::move(waiting));
     }
-    for (const std::vector<TZubRecord> &rows : byAssembly) {
-        for (const TZubRecord &read : rows) {
-            DeliverRow(read, carried, flags);
+    for (const std::vector<TWaiting> &rows : byAssembly) {
+        for (const TWaiting &waiting : rows) {
+            if (waiting.Whole) {
+                DeliverRow(*waiting.Whole, carried, flags, reader);
+            } else {
+                for (int f = 0; f < shape.FieldCount(); ++f)
+                    shape.GetField(f)->SetValue(waiting.Values[size_t(f)]);
+                DeliverRow(shape, carried, flags, reader);
+            }
             Pump();
             if (Cancelled)
                 return;
@@ -796,12 +834,56 @@ void TZubPartsSearch::RunAndDeliver(
     }
 }
 
-void TZubPartsSearch::DeliverRow(const TZubRecord &all, const TCarried &carried, quint8 flags)
+TZubPartsSearch::TTableColumns TZubPartsSearch::TableColumns(
+    const TStuecklistenFelder &layout, const QString &table)
 {
-    TZubRecord row;
-    TZubRecord material;
-    ReadTableFieldsFromRow(all, Katalog, row, m_rowFields);
-    ReadTableFieldsFromRow(all, Mat, material, m_rowFields);
+    // as ReadTableFieldsFromRow makes the record: a field per name in the
+    // order of its first column, valued from its last
+    TTableColumns columns;
+    const QString prefix = table + u'.';
+    for (int i = 0; i < layout.Count(); ++i) {
+        const TStuecklistenFeld *column = layout.GetFeld(i);
+        if (!column->Name().startsWith(prefix))
+            continue;
+        const QString name = FoldFieldName(column->GetFieldName());
+        const int at = columns.Shape.IndexOfField(name);
+        if (at >= 0) {
+            columns.Columns[size_t(at)] = i;
+        } else {
+            columns.Shape.SetValue(name, QString());
+            columns.Columns.push_back(i);
+        }
+        columns.Last = i;
+    }
+    return columns;
+}
+
+void TZubPartsSearch::TakeTableFields(const TZubRecord &all, const QString &table,
+    const TTableColumns &columns, TZubRecord &record) const
+{
+    // a row without every column of the fields leaves some out
+    if (columns.Last >= all.FieldCount()) {
+        ReadTableFieldsFromRow(all, table, record, m_rowFields);
+        return;
+    }
+    bool shaped = record.FieldCount() == columns.Shape.FieldCount();
+    for (int f = 0; shaped && f < record.FieldCount(); ++f)
+        shaped = record.GetField(f)->Name() == columns.Shape.GetField(f)->Name();
+    if (!shaped)
+        record = columns.Shape;
+    for (int f = 0; f < record.FieldCount(); ++f)
+        record.GetField(f)->SetValue(all.GetField(columns.Columns[size_t(f)])->Value());
+    record.SetUpdated(false);
+}
+
+void TZubPartsSearch::DeliverRow(
+    const TZubRecord &all, const TCarried &carried, quint8 flags, TRowReader &reader)
+{
+    // the records of the row's fields are the reader's, kept from row to row
+    TZubRecord &row = reader.Row;
+    TZubRecord &material = reader.Material;
+    TakeTableFields(all, Katalog, reader.Katalog, row);
+    TakeTableFields(all, Mat, reader.Mat, material);
     if (!AcceptRow(row, material, flags))
         return;
     if (carried.Katalog >= 0 && OnFoundRow) {

@@ -232,7 +232,27 @@ private:
     // of none of them are passed over.
     void RunAndDeliver(
         TSqlDbsSelect &select, quint8 flags, const TAssemblyBatch *assemblies = nullptr);
-    void DeliverRow(const TZubRecord &all, const TCarried &carried, quint8 flags);
+    // A table's fields among the row fields, as ReadTableFieldsFromRow
+    // takes them from a row: a record of them and per field its column.
+    struct TTableColumns {
+        TZubRecord Shape;
+        std::vector<int> Columns;
+        int Last = -1;
+    };
+    static TTableColumns TableColumns(const TStuecklistenFelder &layout, const QString &table);
+    // ReadTableFieldsFromRow by the columns; a record that has the fields
+    // already keeps them.
+    void TakeTableFields(const TZubRecord &all, const QString &table,
+        const TTableColumns &columns, TZubRecord &record) const;
+    // What DeliverRow reads a row's KATALOG and MAT fields by and into.
+    struct TRowReader {
+        TTableColumns Katalog;
+        TTableColumns Mat;
+        TZubRecord Row;
+        TZubRecord Material;
+    };
+    void DeliverRow(
+        const TZubRecord &all, const TCarried &carried, quint8 flags, TRowReader &reader);
     void DeliverRecords(const TZubRecords &rows, quint8 flags);
     void Found(const TZubRecord &row);
     bool AcceptRow(const TZubRecord &row, const TZubRecord &material, quint8 flags);

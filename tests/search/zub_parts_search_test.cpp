@@ -224,6 +224,18 @@ TEST_F(PartsSearchTest, RowsCarryOnlyTheFieldsAskedFor)
     }
 }
 
+// A field searched twice, once in lower case, beside a field of the
+// material: one field of the row, valued from its last column, as the
+// row's fields are read one by one; every strategy finds the same rows.
+TEST_F(PartsSearchTest, AFieldSearchedTwiceIsOneFieldOfTheRow)
+{
+    TStuecklistenFelder fields;
+    AddFields(fields, { u"KATALOG.K_POS"_s, u"MAT.M_MATNR"_s, u"KATALOG.k_pos"_s });
+    ExpectEveryStrategy(
+        fields, { u"20"_s, u"50*"_s, u"2*"_s }, false, { u"A/1/P0002"_s, u"A/1/P0003"_s });
+    ExpectEveryStrategy(fields, { u"20"_s, u"50*"_s, u"3*"_s }, false, {});
+}
+
 TEST_F(PartsSearchTest, UnknownStrategySearchesNothing)
 {
     EXPECT_TRUE(Run(5, u"MAT.M_MATNR"_s, u"*"_s).isEmpty());

@@ -89,8 +89,11 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
             const TZubPartsSearch::TCarriedText &carried = engine.CarriedTexts.at(i);
             const TZubRecord *owner = carried.Table == u"MAT"_s ? material : &row;
             if (owner) {
-                m_hitTexts.emplace(TKnownTexts::key_type { carried.Table + u'.' + carried.Field,
-                                       carried.Language, owner->ValueOrEmpty(carried.Field) },
+                const QString field = i < m_carriedTextFields.size()
+                    ? m_carriedTextFields.at(i)
+                    : carried.Table + u'.' + carried.Field;
+                m_hitTexts.emplace(TKnownTexts::key_type { field, carried.Language,
+                                       owner->ValueOrEmpty(carried.Field) },
                     texts.at(i));
             }
         }
@@ -291,6 +294,9 @@ void TFormStdSuche::SetCarriedTexts()
         m_engine->CarriedTexts.append({ table, field.GetFieldName(),
             field.Language.isEmpty() ? language : field.Language });
     }
+    m_carriedTextFields.clear();
+    for (const TZubPartsSearch::TCarriedText &text : std::as_const(m_engine->CarriedTexts))
+        m_carriedTextFields.append(text.Table + u'.' + text.Field);
 }
 
 void TFormStdSuche::RunOnce(TStuecklistenFelder &fields, QStringList &values)

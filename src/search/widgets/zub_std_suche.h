@@ -100,6 +100,8 @@ private:
     TKnownPartRows m_hitRows;
     // the texts the search read with them
     TKnownTexts m_hitTexts;
+    // "TABLE.FIELD" of each of the engine's carried texts
+    QStringList m_carriedTextFields;
     // the texts the grid read apart during the search (those of the hits'
     // assemblies, which later batches share), given with every batch
     TKnownTexts m_gridTexts;

@@ -1151,53 +1151,48 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
             rowKeys.append({ kVari, kVer, hit.value(2) });
     }
     // their rows, the rows' materials and the texts, each read together (the
-    // rows and materials the search read with its hits are taken as read)
-    const auto knownRow = [&](const QStringList &key) -> const TKnownPartRow * {
-        if (!known)
-            return nullptr;
-        const auto found = known->find(key);
-        return found == known->end() ? nullptr : &found->second;
-    };
+    // rows and materials the search read with its hits are taken as read);
+    // each hit's row and material looked up once
     const QStringList rowKeyNames { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s };
+    const size_t rowCount = size_t(rowKeys.size());
+    std::vector<const TKnownPartRow *> given(rowCount, nullptr);
     QList<QStringList> unreadRows;
-    for (const QStringList &key : std::as_const(rowKeys)) {
-        if (!knownRow(key))
-            unreadRows.append(key);
+    for (size_t r = 0; r < rowCount; ++r) {
+        if (known) {
+            const auto found = known->find(rowKeys.at(qsizetype(r)));
+            if (found != known->end())
+                given[r] = &found->second;
+        }
+        if (!given[r])
+            unreadRows.append(rowKeys.at(qsizetype(r)));
     }
     TZubKeyedRecords rows;
     if (!unreadRows.isEmpty())
         rows.Read(*database, u"KATALOG"_s, rowKeyNames, unreadRows);
-    const auto findRow = [&](const QStringList &key) -> const TZubRecord * {
-        if (const TKnownPartRow *given = knownRow(key))
-            return &given->Row;
-        return rows.Find(key);
-    };
     const auto materialKey = [](const TZubRecord &row) {
         return QStringList { row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s) };
     };
+    std::vector<const TZubRecord *> rowOf(rowCount, nullptr);
     QList<QStringList> materialKeys;
-    for (const QStringList &key : std::as_const(rowKeys)) {
-        const TKnownPartRow *given = knownRow(key);
-        if (given && given->Material)
+    for (size_t r = 0; r < rowCount; ++r) {
+        rowOf[r] = given[r] ? &given[r]->Row : rows.Find(rowKeys.at(qsizetype(r)));
+        if (given[r] && given[r]->Material)
             continue;
-        if (const TZubRecord *row = findRow(key))
-            materialKeys.append(materialKey(*row));
+        if (rowOf[r])
+            materialKeys.append(materialKey(*rowOf[r]));
     }
     TZubKeyedRecords materials;
     if (!materialKeys.isEmpty())
         materials.Read(*database, u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, materialKeys);
-    const auto findMaterial = [&](const QStringList &key, const TZubRecord &row) {
-        const TKnownPartRow *given = knownRow(key);
-        if (given && given->Material)
-            return &*given->Material;
-        return materials.Find(materialKey(row));
-    };
+    std::vector<const TZubRecord *> materialOf(rowCount, nullptr);
     QList<TZubDbs::TPartsListTextRow> textRows;
-    for (const QStringList &key : std::as_const(rowKeys)) {
-        const TZubRecord *row = findRow(key);
-        const TZubRecord *material = row ? findMaterial(key, *row) : nullptr;
-        if (row && material)
-            textRows.append(TZubDbs::TPartsListTextRow { row, material });
+    for (size_t r = 0; r < rowCount; ++r) {
+        if (!rowOf[r])
+            continue;
+        materialOf[r] = given[r] && given[r]->Material ? &*given[r]->Material
+                                                       : materials.Find(materialKey(*rowOf[r]));
+        if (materialOf[r])
+            textRows.append(TZubDbs::TPartsListTextRow { rowOf[r], materialOf[r] });
     }
     const QString language = DatabaseLanguage();
     QList<QStringList> texts;
@@ -1211,14 +1206,17 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
     made.reserve(size_t(hits.size()));
     QList<qsizetype> madeFor; // the hit of each made row
     qsizetype nextText = 0;
+    size_t nextRow = 0;
     for (qsizetype i = 0; i < hits.size(); ++i) {
-        const QStringList &hit = hits.at(i);
-        const QStringList key { hit.value(0), hit.value(1), hit.value(2) };
-        const TZubRecord *row = shown.at(i) ? findRow(key) : nullptr;
+        if (!shown.at(i))
+            continue;
+        const size_t r = nextRow++;
+        const TZubRecord *row = rowOf[r];
         if (!row)
             continue;
+        const QStringList &hit = hits.at(i);
         const QString assemblyIcon = AssemblyIcon(hit.value(0), hit.value(1));
-        const TZubRecord *material = findMaterial(key, *row);
+        const TZubRecord *material = materialOf[r];
         if (!material)
             continue;
         made.push_back(

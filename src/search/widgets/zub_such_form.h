@@ -10,6 +10,7 @@
 #include "search/widgets/zub_search_form_services.h"
 #include "search/widgets/zub_search_result_grid.h"
 
+#include "catalogue/zub_dbs.h"
 #include "model/zub_navigation_path.h"
 #include "ui/widgets/zub_page_forms.h"
 
@@ -224,7 +225,7 @@ public:
     // number): S_BENENN as stored (the catalogue's TKnownTexts); only the
     // others are read, and go to readTexts when given (an empty text where
     // there is none), for the next call to know.
-    using TKnownTexts = std::map<std::tuple<QString, QString, QString>, QString>;
+    using TKnownTexts = TZubDbs::TKnownTexts;
     int AddPartResults(const TStuecklistenFelder &layout, const QList<QStringList> &hits,
         const std::function<void(int added)> &afterEach = {},
         const TKnownPartRows *known = nullptr, const TKnownTexts *knownTexts = nullptr,
