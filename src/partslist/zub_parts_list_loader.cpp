@@ -21,6 +21,7 @@ namespace
 const QString Katalog = u"KATALOG"_s;
 const QString Mat = u"MAT"_s;
 const QString Preise = u"PREISE"_s;
+const QString EquipmentIdField = u"K_BMK"_s;
 
 // The display texts of one column of a load, each value's made once while
 // values repeat; a column whose values hardly repeat (positions, running
@@ -258,6 +259,11 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
             mainList.Add(std::move(field));
         }
     }
+    if (ReadEquipmentIds && mainList.IndexOfTableField(Katalog, EquipmentIdField) < 0) {
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(Katalog + u'.' + EquipmentIdField);
+        mainList.Add(std::move(field));
+    }
     m_lastSelect = std::make_unique<TPartsListSqlSelect>();
     m_lastSelect->BuildPartsListSelect(m_database, moduleNumber, moduleVersion, language,
         config.GetCurrency(), TPartsListSqlSelect::PriceCountry(config), mainList, false);
@@ -427,6 +433,8 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
         if (ShowUpdatedMark)
             set(PartsColumn::UpdatedFlag,
                 katalog.IsUpdated() || mat.IsUpdated() ? u"1"_s : u"0"_s);
+        if (ReadEquipmentIds)
+            row->EquipmentId = katalog.ValueOrEmpty(EquipmentIdField);
         row->IconsPending = true;
         rows.push_back(std::move(row));
         m_database.AbfrageNext(query);

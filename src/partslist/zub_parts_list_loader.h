@@ -75,6 +75,9 @@ public:
     bool HistoryPageEnabled = false;
     bool SubstitutionPageEnabled = false;
     bool ShowUpdatedMark = false;
+    // Reads each row's equipment identifier (KATALOG.K_BMK) into the row;
+    // only set where the catalogue has that field.
+    bool ReadEquipmentIds = false;
 
     // The level's layout without special columns, hidden plug-in fields and,
     // with prices off, price fields.

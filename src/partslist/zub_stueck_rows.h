@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The fixed columns every parts grid starts with; the level's layout fields
@@ -56,6 +57,8 @@ public:
     // One display text per column (HTML as the grid shows it).
     QStringList Texts;
     bool IconsPending = false;
+    // The row's equipment identifier (KATALOG.K_BMK) when the load read it.
+    std::optional<QString> EquipmentId;
     bool Orderable = false;
     int LineCount = 1;
     bool DefaultColors = true;

@@ -14,6 +14,7 @@
 #include "schematics/schematics_logging.h"
 #include "foundation/core/zub_registry_fault.h"
 
+#include <algorithm>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -297,6 +298,15 @@ void TMechanikLinksAhead::Read(TZubDbsBase &database, const QString &assembly,
         || !EDocuVersionAtLeast(database.GetConfig(), EDocuVersion::EquipmentIds)
         || !database.HasDataBaseField(u"KATALOG"_s, u"K_BMK"_s))
         return;
+    const bool given = std::all_of(entries.cbegin(), entries.cend(),
+        [](const TEntry &entry) { return entry.EquipmentId.has_value(); });
+    if (given) {
+        m_assembly = assembly;
+        m_assemblyVer = assemblyVer;
+        for (const TEntry &entry : entries)
+            m_rows.try_emplace(entry.LfdNr, entry.EquipmentId);
+        return;
+    }
     TSqlSelect select;
     select.SetFromTable(u"KATALOG"_s);
     // whole rows, as the record filters of the catalogue expect them

@@ -40,6 +40,9 @@ public:
         QString LfdNr;
         QString Material;
         QString MaterialVer;
+        // The row's equipment identifier when its caller has read it
+        // already; when every entry has one, the rows are not read again.
+        std::optional<QString> EquipmentId;
     };
     void Read(TZubDbsBase &database, const QString &assembly, const QString &assemblyVer,
         const QList<TEntry> &entries);

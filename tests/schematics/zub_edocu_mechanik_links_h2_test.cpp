@@ -148,6 +148,37 @@ TEST_F(MechanikLinks, FromMechanik_ReadAheadForManyRowsGivesTheSameLinks)
     EXPECT_TRUE(FromLinks(false, &ahead).isEmpty());
 }
 
+TEST_F(MechanikLinks, FromMechanik_EquipmentIdsTheEntriesBringAreNotReadAgain)
+{
+    // the row is gone from the database: only what the entries bring answers
+    dbs.DeleteWhere(u"KATALOG"_s, { u"K_VARI"_s, u"K_LFDNR"_s }, { u"SUB"_s, u"00002"_s });
+    TMechanikLinksAhead ahead;
+    ahead.Read(dbs, u"SUB"_s, u"1"_s,
+        { { u"00002"_s, u"M1"_s, u"1"_s, u"B1"_s }, { u"00003"_s, u"M9"_s, u"1"_s, QString() } });
+    bool exists = false;
+    QString equipment;
+    ASSERT_TRUE(ahead.Row(u"SUB"_s, u"1"_s, u"00002"_s, exists, equipment));
+    EXPECT_TRUE(exists);
+    EXPECT_EQ(equipment, u"B1"_s);
+    ASSERT_TRUE(ahead.Row(u"SUB"_s, u"1"_s, u"00003"_s, exists, equipment));
+    EXPECT_TRUE(exists) << "a row without an equipment id";
+    EXPECT_TRUE(equipment.isEmpty());
+    EXPECT_FALSE(ahead.Row(u"TOP"_s, u"1"_s, u"00002"_s, exists, equipment));
+    EXPECT_EQ(FromLinks(false, &ahead),
+        QStringList({ u"S1/1 B/PART"_s, u"S1/1 B/N2"_s, u"S1/1 B/N1"_s, u"S3:DE/1 B/PLAIN"_s }));
+
+    // one entry without it: the rows are read, and the deleted one is missing
+    ahead.Read(dbs, u"SUB"_s, u"1"_s,
+        { { u"00002"_s, u"M1"_s, u"1"_s, u"B1"_s }, { u"00003"_s, u"M9"_s, u"1"_s, {} } });
+    ASSERT_TRUE(ahead.Row(u"SUB"_s, u"1"_s, u"00002"_s, exists, equipment));
+    EXPECT_FALSE(exists);
+
+    // before equipment ids the given ones count no more than read ones
+    config.SetDatabaseVersion(6.0);
+    ahead.Read(dbs, u"SUB"_s, u"1"_s, { { u"00002"_s, u"M1"_s, u"1"_s, u"B1"_s } });
+    EXPECT_FALSE(ahead.Row(u"SUB"_s, u"1"_s, u"00002"_s, exists, equipment));
+}
+
 TEST_F(MechanikLinks, FromMechanik_BeforeEquipmentIdsOnlyPartsCount)
 {
     config.SetDatabaseVersion(6.0);

@@ -403,6 +403,10 @@ void TZubStueckListForm::LoadPartsList(int sheet, const TZubRecords *records, bo
     loader.VisObject = GetVisObject();
     loader.PricesShown = IsPriceDisplayActive(config);
     loader.ShowUpdatedMark = ShowUpdatedMark;
+    // the schematics icons ask each row's equipment identifier
+    loader.ReadEquipmentIds = SchematicIcons && EDocuAvailable(config)
+        && EDocuVersionAtLeast(config, EDocuVersion::EquipmentIds)
+        && database->HasDataBaseField(u"KATALOG"_s, u"K_BMK"_s);
     const TPartsListHistoryMark &history = PartsListHistoryMark();
     loader.HistoryPageEnabled
         = HistoryPageEnabled || (history.Enabled && history.Enabled(config));
@@ -655,7 +659,8 @@ void TZubStueckListForm::ComputePaintedRowIcons(int first, int last)
             // the schematics links ask the row's own assembly
             if (item.Value(PartsColumn::KVari) == ModuleNumber
                 && item.Value(PartsColumn::KVer) == ModuleVersion)
-                schematics.append({ item.Value(PartsColumn::KLfdnr), material, materialVer });
+                schematics.append(
+                    { item.Value(PartsColumn::KLfdnr), material, materialVer, item.EquipmentId });
         }
         auto *dbs = dynamic_cast<TZubDbs *>(database);
         if (m_dokuEnabled && dbs && documents.size() > 1)
