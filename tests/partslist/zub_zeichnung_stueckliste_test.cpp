@@ -742,6 +742,106 @@ TEST_F(Frame, PlainHtmlCells_LookAsTheLaidOutDocumentOfTheSameText)
     EXPECT_LE(std::abs(plainInk.bottom() - laidOutInk.bottom()), 1);
 }
 
+TEST_F(Frame, PlainCells_DrawnFromTheirKeptLayoutAsASingleLineDrawText)
+{
+    // every kind of one-run cell, each drawn twice (laid out, then kept),
+    // beside the panel of an empty cell with a single-line drawText of the
+    // same text over it
+    struct TCase {
+        const char *name;
+        QString html;
+        QString text;
+        int width;
+        QStyle::State state;
+        bool bold;
+        bool italic;
+        double turn;
+    };
+    const QStyle::State shown = QStyle::State_Enabled | QStyle::State_Active;
+    const TCase cases[] = {
+        { "plain", u"<html>Bolt M8x20</html>"_s, u"Bolt M8x20"_s, 120, shown, false, false, 0 },
+        { "references", u"<html>Bolt&#160;M8&#8211;20</html>"_s, u"Bolt\u00a0M8\u201320"_s, 120,
+            shown, false, false, 0 },
+        { "beyond its cell", u"<html>Sechskantschraube DIN 933 M8x20 verzinkt</html>"_s,
+            u"Sechskantschraube DIN 933 M8x20 verzinkt"_s, 70, shown, false, false, 0 },
+        // a mark without its letter reaches into the margin before the text
+        { "overhanging its margin", u"<html>&#779;&#779;jf</html>"_s, u"\u030b\u030bjf"_s, 120,
+            shown, false, true, 0 },
+        { "overhanging and beyond", u"<html>&#779;&#779;jfffffffffffffffffffff</html>"_s,
+            u"\u030b\u030bjfffffffffffffffffffff"_s, 40, shown, false, true, 0 },
+        { "selected", u"<html>Nut M8</html>"_s, u"Nut M8"_s, 120, shown | QStyle::State_Selected,
+            false, false, 0 },
+        { "current", u"<html>Nut M8</html>"_s, u"Nut M8"_s, 120, shown | QStyle::State_HasFocus,
+            false, false, 0 },
+        { "bold", u"<html>Nut M8</html>"_s, u"Nut M8"_s, 120, shown, true, false, 0 },
+        { "Cyrillic and Greek", u"<html>Болт Κοχλίας</html>"_s, u"Болт Κοχλίας"_s, 120, shown,
+            false, false, 0 },
+        { "Arabic beside Latin", u"<html>برغي سداسي M8</html>"_s, u"برغي سداسي M8"_s, 120, shown,
+            false, false, 0 },
+        { "combining marks", u"<html>Schraube&#769; e&#776;</html>"_s,
+            u"Schraube\u0301 e\u0308"_s, 120, shown, false, false, 0 },
+        { "a tab and a line break", u"<html>A&#9;B&#10;C</html>"_s, u"A\tB\nC"_s, 120, shown,
+            false, false, 0 },
+        { "turned", u"<html>Bolt M8x20</html>"_s, u"Bolt M8x20"_s, 120, shown, false, false,
+            90 },
+    };
+    QTableView &grid = *frame->GridListe();
+    auto *delegate = qobject_cast<TStueckHtmlDelegate *>(grid.itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    TStueckRow &row = *frame->GetRow(1);
+    row.DefaultColors = false;
+    row.Background = QColor(230, 240, 255);
+    row.TextColor = QColor(120, 0, 40);
+    const QModelIndex cell = grid.model()->index(1, kName);
+    const auto paint = [&](const TCase &c, const QString &html, QImage &image) {
+        frame->SetCellText(kName, 1, html);
+        row.Bold = c.bold;
+        row.Italic = c.italic;
+        QStyleOptionViewItem option;
+        option.initFrom(grid.viewport());
+        option.widget = &grid;
+        option.rect = QRect(4, 3, c.width, 20);
+        option.state = c.state;
+        QPainter painter(&image);
+        painter.translate(image.width() / 2.0, image.height() / 2.0);
+        painter.rotate(c.turn);
+        painter.translate(-image.width() / 2.0, -image.height() / 2.0);
+        delegate->paint(&painter, option, cell);
+        return option;
+    };
+    for (const TCase &c : cases) {
+        QImage expected(c.width + 10, c.width + 10, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        QImage first = expected;
+        QImage second = expected;
+        const QStyleOptionViewItem option = paint(c, QString(), expected);
+        const QImage panel = expected;
+        {
+            QFont font = grid.font();
+            font.setBold(c.bold);
+            font.setItalic(c.italic);
+            QPainter painter(&expected);
+            painter.translate(expected.width() / 2.0, expected.height() / 2.0);
+            painter.rotate(c.turn);
+            painter.translate(-expected.width() / 2.0, -expected.height() / 2.0);
+            painter.setPen((c.state & QStyle::State_Selected)
+                    ? option.palette.color(QPalette::HighlightedText)
+                    : row.TextColor);
+            painter.setFont(font);
+            painter.setClipRect(option.rect);
+            painter.drawText(option.rect.adjusted(2, 2, 0, 0),
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, c.text);
+        }
+        paint(c, c.html, first);
+        const int layouts = delegate->TextLayouts();
+        paint(c, c.html, second);
+        EXPECT_EQ(delegate->TextLayouts(), layouts) << c.name << ": laid out once";
+        EXPECT_FALSE(first == panel) << c.name << ": shows its text";
+        EXPECT_TRUE(first == expected) << c.name;
+        EXPECT_TRUE(second == expected) << c.name;
+    }
+}
+
 TEST_F(Frame, CellPanel_DrawnAsTheStyleDrawsTheItemWithoutText)
 {
     // every state a grid cell is painted in, and a cell with a picture that

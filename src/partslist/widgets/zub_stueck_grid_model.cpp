@@ -7,10 +7,16 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFont>
+#include <QHash>
 #include <QPainter>
+#include <QTextLayout>
 #include <QStyle>
 #include <QTableView>
 #include <QTextDocument>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -147,7 +153,114 @@ bool PlainCellText(const QString &html, QString &text)
     return true;
 }
 
+// True when a single-line drawText would show the text as it stands: no
+// line or paragraph breaks and no tabs or other control characters, which
+// it turns into blanks first.
+bool DrawnAsItStands(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
+
+// A cell's text as it is drawn.
+struct TStueckCellText {
+    // one run drawn without a document (else the HTML is laid out)
+    bool Plain = false;
+    QString Text;
+    // the plain text laid out for the font (none: drawn as text)
+    std::unique_ptr<QTextLayout> Layout;
+    // the size of its line
+    QSizeF Size;
+};
+
+// The cells' texts as they are drawn, for each font the grid draws in: a
+// parts list shows the same texts paint after paint and open after open
+// (positions, quantities, units, names), and shaping a text costs more than
+// drawing its glyphs. A plain text is laid out once, as a single-line
+// drawText lays it out, and drawn from there. Bounded: when full, it starts
+// afresh.
+class TStueckCellTexts
+{
+public:
+    // The text of a cell's HTML as the painter's font, device and direction
+    // show it.
+    const TStueckCellText &Get(const QString &html, const QPainter &painter)
+    {
+        const QFont &font = painter.font();
+        const int dpi = painter.device() ? painter.device()->logicalDpiY() : 0;
+        const Qt::LayoutDirection direction = painter.layoutDirection();
+        TFontTexts *texts = nullptr;
+        for (const std::unique_ptr<TFontTexts> &kept : m_fonts) {
+            if (kept->Dpi == dpi && kept->Direction == direction && kept->Font == font) {
+                texts = kept.get();
+                break;
+            }
+        }
+        if (texts) {
+            const auto found = texts->Texts.find(html);
+            if (found != texts->Texts.end())
+                return found->second;
+        }
+        if (m_count >= MaxTexts || (!texts && m_fonts.size() >= MaxFonts)) {
+            m_fonts.clear();
+            m_count = 0;
+            texts = nullptr;
+        }
+        if (!texts) {
+            m_fonts.push_back(std::make_unique<TFontTexts>());
+            texts = m_fonts.back().get();
+            texts->Font = font;
+            texts->Dpi = dpi;
+            texts->Direction = direction;
+        }
+        TStueckCellText text;
+        text.Plain = PlainCellText(html, text.Text);
+        if (text.Plain && DrawnAsItStands(text.Text)) {
+            text.Layout = std::make_unique<QTextLayout>(text.Text, font);
+            QTextOption option(Qt::AlignLeft);
+            option.setTextDirection(direction);
+            option.setWrapMode(QTextOption::ManualWrap);
+            text.Layout->setTextOption(option);
+            text.Layout->setCacheEnabled(true);
+            text.Layout->beginLayout();
+            QTextLine line = text.Layout->createLine();
+            if (line.isValid()) {
+                line.setLineWidth(0x01000000);
+                line.setPosition(QPointF(0, 0));
+                text.Size = QSizeF(line.naturalTextWidth(), line.height());
+            }
+            text.Layout->endLayout();
+            ++m_layouts;
+        }
+        ++m_count;
+        return texts->Texts.emplace(html, std::move(text)).first->second;
+    }
+
+    int Layouts() const { return m_layouts; }
+
+private:
+    static constexpr size_t MaxTexts = 5000;
+    static constexpr size_t MaxFonts = 16;
+
+    struct THash {
+        size_t operator()(const QString &text) const { return qHash(text); }
+    };
+    struct TFontTexts {
+        QFont Font;
+        int Dpi = 0;
+        Qt::LayoutDirection Direction = Qt::LayoutDirectionAuto;
+        std::unordered_map<QString, TStueckCellText, THash> Texts;
+    };
+    std::vector<std::unique_ptr<TFontTexts>> m_fonts;
+    size_t m_count = 0;
+    int m_layouts = 0;
+};
 
 void DrawGridCellPanel(const QStyleOptionViewItem &option, QPainter *painter)
 {
@@ -181,7 +294,25 @@ void DrawGridCellPanel(const QStyleOptionViewItem &option, QPainter *painter)
 TStueckHtmlDelegate::TStueckHtmlDelegate(TFormZeichnungStueckliste *frame)
     : QStyledItemDelegate(frame)
     , m_frame(frame)
+    , m_texts(std::make_unique<TStueckCellTexts>())
 {
+}
+
+TStueckHtmlDelegate::~TStueckHtmlDelegate() = default;
+
+int TStueckHtmlDelegate::TextLayouts() const
+{
+    return m_texts->Layouts();
+}
+
+const TStueckCellText *TStueckHtmlDelegate::PlainCell(
+    const QString &html, const QFont &font, QPainter &painter) const
+{
+    if (html.isEmpty())
+        return nullptr;
+    painter.setFont(font);
+    const TStueckCellText &text = m_texts->Get(html, painter);
+    return text.Plain ? &text : nullptr;
 }
 
 void TStueckHtmlDelegate::paint(
@@ -206,7 +337,7 @@ void TStueckHtmlDelegate::paint(
                 painter->drawImage(QPoint(opt.rect.left() + icon.Position, top), icon.Picture);
             }
         }
-    } else if (QString plain; !text.isEmpty() && PlainCellText(text, plain)) {
+    } else if (const TStueckCellText *cell = PlainCell(text, opt.font, *painter)) {
         // as the document below draws it: from its margin on, one line
         const bool selected = (opt.state & QStyle::State_Selected) != 0;
         QColor color = selected ? opt.palette.color(QPalette::HighlightedText)
@@ -215,10 +346,17 @@ void TStueckHtmlDelegate::paint(
         if (!selected && foreground.canConvert<QColor>())
             color = foreground.value<QColor>();
         painter->setPen(color);
-        painter->setFont(opt.font);
         painter->setClipRect(opt.rect);
-        painter->drawText(opt.rect.adjusted(CellMargin, CellMargin, 0, 0),
-            Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, plain);
+        const QRect area = opt.rect.adjusted(CellMargin, CellMargin, 0, 0);
+        if (cell->Layout) {
+            // what a single-line drawText into the area draws: the line at
+            // its top left, kept to the area where it reaches beyond
+            if (!QRectF(area).contains(QRectF(area.topLeft(), cell->Size)))
+                painter->setClipRect(area, Qt::IntersectClip);
+            cell->Layout->draw(painter, area.topLeft());
+        } else {
+            painter->drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, cell->Text);
+        }
     } else if (!text.isEmpty()) {
         QTextDocument document;
         document.setDefaultFont(opt.font);

@@ -6,7 +6,11 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
+#include <memory>
+
 class TFormZeichnungStueckliste;
+struct TStueckCellText;
+class TStueckCellTexts;
 
 class TStueckGridModel : public QAbstractTableModel
 {
@@ -42,11 +46,22 @@ class TStueckHtmlDelegate : public QStyledItemDelegate
 
 public:
     explicit TStueckHtmlDelegate(TFormZeichnungStueckliste *frame);
+    ~TStueckHtmlDelegate() override;
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+    // How many cell texts were laid out since the delegate was made (a text
+    // is laid out once for its font and then drawn as it is).
+    int TextLayouts() const;
+
 private:
+    // The kept text of a cell's HTML in one run, in that font (set on the
+    // painter); null for other cells.
+    const TStueckCellText *PlainCell(
+        const QString &html, const QFont &font, QPainter &painter) const;
+
     TFormZeichnungStueckliste *m_frame;
+    std::unique_ptr<TStueckCellTexts> m_texts;
 };
