@@ -842,6 +842,40 @@ TEST_F(Frame, PlainCells_DrawnFromTheirKeptLayoutAsASingleLineDrawText)
     }
 }
 
+TEST_F(Frame, PlainCells_KeptPerFontAndUpToABound)
+{
+    QTableView &grid = *frame->GridListe();
+    auto *delegate = qobject_cast<TStueckHtmlDelegate *>(grid.itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    TStueckRow &row = *frame->GetRow(1);
+    const QModelIndex cell = grid.model()->index(1, kName);
+    QImage image(200, 30, QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&](const QString &html, bool bold) {
+        frame->SetCellText(kName, 1, html);
+        row.DefaultColors = !bold;
+        row.Bold = bold;
+        QStyleOptionViewItem option;
+        option.initFrom(grid.viewport());
+        option.widget = &grid;
+        option.rect = QRect(0, 0, 190, 20);
+        QPainter painter(&image);
+        delegate->paint(&painter, option, cell);
+        return delegate->TextLayouts();
+    };
+    const int first = paint(u"<html>Bolt</html>"_s, false);
+    EXPECT_EQ(paint(u"<html>Bolt</html>"_s, false), first);
+    // in another font a text of its own, kept beside the first
+    EXPECT_EQ(paint(u"<html>Bolt</html>"_s, true), first + 1);
+    EXPECT_EQ(paint(u"<html>Bolt</html>"_s, false), first + 1);
+    EXPECT_EQ(paint(u"<html>Bolt</html>"_s, true), first + 1);
+    // thousands of other texts later the first is laid out again
+    int layouts = 0;
+    for (int i = 0; i < 6000; ++i)
+        layouts = paint(u"<html>Part %1</html>"_s.arg(i), false);
+    EXPECT_EQ(layouts, first + 1 + 6000);
+    EXPECT_EQ(paint(u"<html>Bolt</html>"_s, false), layouts + 1);
+}
+
 TEST_F(Frame, CellPanel_DrawnAsTheStyleDrawsTheItemWithoutText)
 {
     // every state a grid cell is painted in, and a cell with a picture that
