@@ -230,6 +230,66 @@ TEST(PdfOutput, PicturesGoAsTemporaryFilesAndMissingOnesAsTwoLines)
     EXPECT_EQ(TempFiles(), before);
 }
 
+// Which runs of a clipped text reach the file: a clip from 100 to 200, the
+// font an em of 20 (runs hang from their tops).
+struct ClippedRunCase {
+    const char *name;
+    float top;
+    float clipTop;
+    float clipBottom;
+    float escapement;
+    bool clippedAway;
+};
+
+class PdfTextRunClip : public testing::TestWithParam<ClippedRunCase>
+{
+};
+
+TEST_P(PdfTextRunClip, RunOutsideItsClipIsLeftOut)
+{
+    const ClippedRunCase &c = GetParam();
+    EXPECT_EQ(
+        TextRunIsClippedAway(c.top, c.clipTop, c.clipBottom, -20, c.escapement), c.clippedAway);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PdfTextRunClip,
+    testing::Values(ClippedRunCase { "Inside", 120, 100, 200, 0, false },
+        // its glyphs may reach into the clip from up to an em above it
+        ClippedRunCase { "JustBelow", 215, 100, 200, 0, false },
+        ClippedRunCase { "AnEmBelow", 220, 100, 200, 0, true },
+        ClippedRunCase { "FarBelow", 5000, 100, 200, 0, true },
+        ClippedRunCase { "JustAbove", 45, 100, 200, 0, false },
+        ClippedRunCase { "ThreeEmsAbove", 40, 100, 200, 0, true },
+        ClippedRunCase { "FarAbove", -3000, 100, 200, 0, true },
+        ClippedRunCase { "TurnedFarBelow", 5000, 100, 200, 90, false },
+        ClippedRunCase { "WithoutClip", 5000, 0, 0, 0, false }),
+    [](const testing::TestParamInfo<ClippedRunCase> &info) { return info.param.name; });
+
+// A long wrapped text in a box one line high: the lines that show reach the
+// file as they would without the clip, those below it do not.
+TEST(PdfOutput, WrappedTextKeepsOnlyTheLinesItsBoxShows)
+{
+    QStringList numbers;
+    for (int i = 1; i <= 400; ++i)
+        numbers << QString::number(i);
+    const QString text = numbers.join(u", "_s);
+    const auto runs = [&](int bottom) {
+        TQKVPEngine engine;
+        engine.BeginDocument();
+        engine.FontName = printtest::ShippedFontFamily();
+        engine.WriteText(100, 100, 600, bottom, text, 0, 0, true, 1);
+        QStringList printed = Record(engine).filter(u"PrintText"_s);
+        return printed;
+    };
+    const QStringList all = runs(2800);
+    const QStringList shown = runs(140);
+    ASSERT_GT(all.size(), 20) << "the text wraps into many lines";
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_LT(shown.size(), all.size() / 4);
+    EXPECT_EQ(shown, all.mid(0, shown.size()));
+    EXPECT_TRUE(shown.first().startsWith(u"PrintText 1, 2, "_s)) << shown.first().toStdString();
+}
+
 TEST(PdfOutput, BookmarksOfMissingPagesAreLeftOutButNotTheirChildren)
 {
     TQKVPEngine engine;
