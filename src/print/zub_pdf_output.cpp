@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -123,6 +124,9 @@ private:
         for (int i = 0; i < output.Count(); ++i) {
             const TQKDrawSimpleOutputObject &item = output.Item(i);
             if (item.IsText()) {
+                if (TextRunIsClippedAway(
+                        float(item.Y / 100), clipTop, clipBottom, fontHeight, escapement))
+                    continue;
                 m_sink.PrintText(float(item.X / 100), float(item.Y / 100), clipLeft, clipTop,
                     clipRight, clipBottom, fonts, fontHeight, escapement,
                     output.Font.weight() >= QFont::Bold, output.Font.italic(),
@@ -174,6 +178,15 @@ QStringList GetFontLinkList(const QString &faceName)
             fonts.append(entry.mid(comma + 1));
     }
     return fonts;
+}
+
+bool TextRunIsClippedAway(
+    float top, float clipTop, float clipBottom, float fontHeight, float escapement)
+{
+    if (escapement != 0 || clipTop >= clipBottom)
+        return false;
+    const float em = std::max(1.0f, std::abs(fontHeight));
+    return top - em >= clipBottom || top + 3 * em <= clipTop;
 }
 
 bool TQKPrinterPDF::WritePdf(TPdfSink &sink, const QString &progressTitle,

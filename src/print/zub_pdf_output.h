@@ -56,6 +56,17 @@ using TPdfSinkFactory = std::function<std::unique_ptr<TPdfSink>(const QString &f
 // in the registry, each the part after its first comma.
 QStringList GetFontLinkList(const QString &faceName);
 
+// Whether a text run hanging from top (font height and escapement as the
+// sink takes them) lies wholly above or below its clip, so that nothing of
+// it would show; such runs are not written. A cell's long text (a keyword
+// index's list of thousands of pages) is laid out in full and clipped to
+// the cell: its hidden lines would make the page's drawing megabytes.
+// Glyphs and their lines stay within an em above the run's top and three
+// ems below it; turned runs and runs without a clip of some height count
+// as showing.
+bool TextRunIsClippedAway(
+    float top, float clipTop, float clipBottom, float fontHeight, float escapement);
+
 // The PDF output device (300 dots per inch).
 class TQKPrinterPDF : public TQKPrinterBasic
 {

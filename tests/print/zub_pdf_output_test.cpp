@@ -79,10 +79,12 @@ public:
                           .arg(right)
                           .arg(bottom);
     }
-    void PrintText(float, float, float, float, float, float, const QStringList &fontNames,
+    void PrintText(float, float y, float, float, float, float, const QStringList &fontNames,
         float fontHeight, float escapement, bool bold, bool, bool, bool, int color,
         const QString &text) override
     {
+        if (textTops)
+            textTops->append(y);
         fonts = fontNames;
         m_commands << u"PrintText %1 h%2 e%3 b%4 %5"_s.arg(text)
                           .arg(fontHeight)
@@ -105,6 +107,8 @@ public:
     QStringList pictureFiles;
     QList<int> pictureTurns;
     QStringList fonts;
+    // where set, the top of every text run in the order written
+    QList<float> *textTops = nullptr;
 
 private:
     QStringList &m_commands;
@@ -228,6 +232,86 @@ TEST(PdfOutput, PicturesGoAsTemporaryFilesAndMissingOnesAsTwoLines)
     EXPECT_EQ(commands[6], u"PrintLine 0 1 10 70 110 20"_s);
     // no temporary copy stays behind
     EXPECT_EQ(TempFiles(), before);
+}
+
+// Which runs of a clipped text reach the file: a clip from 100 to 200, the
+// font an em of 20 (runs hang from their tops).
+struct ClippedRunCase {
+    const char *name;
+    float top;
+    float clipTop;
+    float clipBottom;
+    float escapement;
+    bool clippedAway;
+};
+
+class PdfTextRunClip : public testing::TestWithParam<ClippedRunCase>
+{
+};
+
+TEST_P(PdfTextRunClip, RunOutsideItsClipIsLeftOut)
+{
+    const ClippedRunCase &c = GetParam();
+    EXPECT_EQ(
+        TextRunIsClippedAway(c.top, c.clipTop, c.clipBottom, -20, c.escapement), c.clippedAway);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, PdfTextRunClip,
+    testing::Values(ClippedRunCase { "Inside", 120, 100, 200, 0, false },
+        // its glyphs may reach into the clip from up to an em above it
+        ClippedRunCase { "JustBelow", 215, 100, 200, 0, false },
+        ClippedRunCase { "AnEmBelow", 220, 100, 200, 0, true },
+        ClippedRunCase { "FarBelow", 5000, 100, 200, 0, true },
+        ClippedRunCase { "JustAbove", 45, 100, 200, 0, false },
+        ClippedRunCase { "ThreeEmsAbove", 40, 100, 200, 0, true },
+        ClippedRunCase { "FarAbove", -3000, 100, 200, 0, true },
+        ClippedRunCase { "TurnedFarBelow", 5000, 100, 200, 90, false },
+        ClippedRunCase { "WithoutClip", 5000, 0, 0, 0, false }),
+    [](const testing::TestParamInfo<ClippedRunCase> &info) { return info.param.name; });
+
+// A long wrapped text in a box one line high, low on a tall page: the
+// runs that reach the file are those of the text laid out in full whose
+// glyphs may show in the box, and only those.
+TEST(PdfOutput, WrappedTextKeepsOnlyTheLinesItsBoxShows)
+{
+    QStringList numbers;
+    for (int i = 1; i <= 400; ++i)
+        numbers << QString::number(i);
+    const QString text = numbers.join(u", "_s);
+    constexpr int BoxTop = 6000;
+    constexpr int ShownBottom = BoxTop + 40;
+    const auto runs = [&](int bottom, QList<float> &tops) {
+        TQKVPEngine engine;
+        engine.BeginDocument();
+        engine.SetPageHeight(9000);
+        engine.FontName = printtest::ShippedFontFamily();
+        engine.WriteText(100, BoxTop, 600, bottom, text, 0, 0, true, 1);
+        QStringList commands;
+        const QString target = zubtest::NewFolder() + u"/out.pdf"_s;
+        EXPECT_TRUE(SaveAsPdf(engine, target, u"test"_s, [&](const QString &) {
+            auto sink = std::make_unique<TRecordingSink>(commands);
+            sink->textTops = &tops;
+            return sink;
+        }));
+        return commands.filter(u"PrintText"_s);
+    };
+    QList<float> allTops;
+    QList<float> shownTops;
+    const QStringList all = runs(8900, allTops);
+    const QStringList shown = runs(ShownBottom, shownTops);
+    ASSERT_GT(all.size(), 20) << "the text wraps into many lines";
+    ASSERT_EQ(allTops.size(), all.size());
+    // the font of 10 points is 36 tenth-millimetres high
+    constexpr float Em = 36;
+    QStringList expected;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (allTops[i] - Em < ShownBottom && allTops[i] + 3 * Em > BoxTop)
+            expected << all[i];
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    EXPECT_LT(expected.size(), all.size() / 4);
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(shown.value(0).startsWith(u"PrintText 1, 2, "_s)) << shown.value(0).toStdString();
 }
 
 TEST(PdfOutput, BookmarksOfMissingPagesAreLeftOutButNotTheirChildren)
