@@ -4,9 +4,11 @@
 
 #include "search/widgets/zub_search_result_grid.h"
 
+#include "search/widgets/zub_search_paint_hold.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
+#include "foundation/core/zub_clock.h"
 #include "print/print_test_output_ui.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_grid_model.h"
@@ -27,6 +29,16 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
+
+// Counts the paint events of the widgets it watches.
+struct TPaintCount : QObject {
+    int Count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        Count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
 
 class ResultGridTest : public testing::Test
 {
@@ -207,7 +219,8 @@ TEST_F(ResultGridTest, IconColumnsFollowTheSettingsAndExtraColumnsLeadInOrder)
 
 // Hits added together go in as one by one: in their order, each with its
 // entry, duplicates left out within the batch and against earlier rows, and
-// the first row of a run drawn at once while painting stays suspended.
+// the first row of a run that has lasted drawn at once while painting stays
+// suspended.
 TEST_F(ResultGridTest, HitsAddedTogether_GoInAsOneByOne)
 {
     SetupTwoColumns();
@@ -228,15 +241,9 @@ TEST_F(ResultGridTest, HitsAddedTogether_GoInAsOneByOne)
     for (const TSearchResultRow &one : batch)
         pointers.append(&one);
     grid.NoDuplicates = true;
+    grid.QuietMs = 0; // every run has lasted
     QApplication::processEvents();
-    struct TPaints : QObject {
-        int Count = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            Count += event->type() == QEvent::Paint ? 1 : 0;
-            return false;
-        }
-    } paints;
+    TPaintCount paints;
     grid.Grid()->viewport()->installEventFilter(&paints);
     grid.BeginResults();
     EXPECT_EQ(grid.AddResults(pointers), (QList<bool> { true, true, false, true }));
@@ -361,15 +368,7 @@ TEST_F(ResultGridTest, AThousandHitsRepaintOnlyAFewTimes)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
     QApplication::processEvents();
 
-    struct PaintCounter : QObject {
-        int Paints = 0;
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++Paints;
-            return false;
-        }
-    } counter;
+    TPaintCount counter;
     grid.Grid()->viewport()->installEventFilter(&counter);
     int ticks = 0;
     QObject::connect(grid.RefreshTimer(), &QTimer::timeout, [&] { ++ticks; });
@@ -379,20 +378,164 @@ TEST_F(ResultGridTest, AThousandHitsRepaintOnlyAFewTimes)
         QApplication::processEvents(); // the search pumps after every hit
     }
     // the first row shows at once; every timer tick may show the rows so far
-    EXPECT_LE(counter.Paints, 3 + ticks);
+    EXPECT_LE(counter.Count, 3 + ticks);
     EXPECT_TRUE(grid.PaintingSuspended());
     grid.EndResults();
     EXPECT_FALSE(grid.PaintingSuspended());
     // the end of the run draws the rows, and so does every later change
-    const int before = counter.Paints;
+    const int before = counter.Count;
     QApplication::processEvents();
-    EXPECT_GT(counter.Paints, before) << "the rows are drawn at the end";
+    EXPECT_GT(counter.Count, before) << "the rows are drawn at the end";
     grid.Grid()->viewport()->update();
-    const int after = counter.Paints;
+    const int after = counter.Count;
     QApplication::processEvents();
-    EXPECT_GT(counter.Paints, after);
+    EXPECT_GT(counter.Count, after);
     EXPECT_FALSE(grid.RefreshTimer()->isActive());
     EXPECT_EQ(grid.Grid()->RowCount(), 1000);
+}
+
+// The first rows of a run are drawn at once only once the run has lasted
+// the grid's quiet time; a younger run leaves them to the timer (due when
+// the quiet time is over) or to its end, which draws them once.
+TEST_F(ResultGridTest, FirstRows_DrawnAtOnceOnlyOnceTheRunHasLasted)
+{
+    struct TCase {
+        const char *Name;
+        qint64 Ran;
+        bool DrawnAtOnce;
+    };
+    const TCase cases[] { { "young", 49, false }, { "just lasted", 50, true },
+        { "long", 400, true } };
+    SetupTwoColumns();
+    grid.resize(600, 400);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    grid.QuietMs = 50;
+    qint64 now = 1000;
+    SetClockSource([&now] { return now; });
+    for (const TCase &one : cases) {
+        SCOPED_TRACE(one.Name);
+        grid.Clear();
+        QApplication::processEvents();
+        TPaintCount paints;
+        grid.Grid()->viewport()->installEventFilter(&paints);
+        now = 1000;
+        grid.BeginResults();
+        now += one.Ran;
+        AddPart(u"M1"_s, u"1"_s);
+        AddPart(u"M2"_s, u"2"_s);
+        EXPECT_EQ(paints.Count, one.DrawnAtOnce ? 1 : 0);
+        EXPECT_TRUE(grid.PaintingSuspended());
+        ASSERT_TRUE(grid.RefreshTimer()->isActive());
+        EXPECT_LE(grid.RefreshTimer()->interval(), one.DrawnAtOnce ? 500 : 50 - one.Ran);
+        if (!one.DrawnAtOnce) {
+            // the timer draws the rows so far
+            bool ticked = false;
+            const auto tick
+                = QObject::connect(grid.RefreshTimer(), &QTimer::timeout, [&] { ticked = true; });
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ticked; }));
+            QObject::disconnect(tick);
+            EXPECT_GE(paints.Count, 1);
+            EXPECT_TRUE(grid.PaintingSuspended());
+            EXPECT_EQ(grid.RefreshTimer()->interval(), 1000);
+        }
+        grid.EndResults();
+        const int before = paints.Count;
+        QApplication::processEvents();
+        EXPECT_GT(paints.Count, before) << "the rows are drawn at the end";
+        grid.Grid()->viewport()->removeEventFilter(&paints);
+    }
+    SetClockSource({});
+    EXPECT_EQ(Column(0), (QStringList { u"M1"_s, u"M2"_s }));
+}
+
+// A young run that ends draws nothing while it runs: no paint before its
+// end, the rows drawn once after it.
+TEST_F(ResultGridTest, AShortRun_DrawsItsRowsOnceAtItsEnd)
+{
+    SetupTwoColumns();
+    grid.resize(600, 400);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    QApplication::processEvents();
+    grid.QuietMs = 3600 * 1000; // the run never lasts that long
+    TPaintCount paints;
+    grid.Grid()->viewport()->installEventFilter(&paints);
+    grid.BeginResults();
+    for (int i = 0; i < 30; ++i) {
+        AddPart(u"M%1"_s.arg(i), QString::number(i), QString::number(i));
+        QApplication::processEvents(); // the search pumps after every hit
+    }
+    EXPECT_EQ(paints.Count, 0);
+    grid.EndResults();
+    QApplication::processEvents();
+    EXPECT_EQ(paints.Count, 1);
+    grid.Grid()->viewport()->removeEventFilter(&paints);
+    EXPECT_EQ(grid.Grid()->RowCount(), 30);
+}
+
+// While a run is young its window does not paint; what changed meanwhile is
+// painted once the quiet time is over (a paint asked for after it, or the
+// hold's own timer) or when the hold is let go, and only once.
+TEST(SearchPaintHold, HoldsTheWindowsPaintingForTheQuietTime)
+{
+    QWidget window;
+    window.resize(200, 100);
+    auto *inner = new QWidget(&window);
+    inner->setGeometry(10, 10, 50, 50);
+    inner->setAutoFillBackground(true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    TPaintCount paints;
+    inner->installEventFilter(&paints);
+    qint64 now = 1000;
+    SetClockSource([&now] { return now; });
+    {
+        // a paint asked for once the quiet time is over paints it all
+        TSearchPaintHold hold(inner, 100);
+        EXPECT_TRUE(hold.Holding());
+        inner->update();
+        QApplication::processEvents();
+        inner->repaint();
+        EXPECT_EQ(paints.Count, 0);
+        now += 100;
+        inner->repaint();
+        EXPECT_EQ(paints.Count, 1);
+        EXPECT_FALSE(hold.Holding());
+    }
+    {
+        // let go before: painted at the window's next turn
+        now = 1000;
+        TSearchPaintHold hold(inner, 100);
+        inner->update();
+        QApplication::processEvents();
+        EXPECT_EQ(paints.Count, 1);
+        hold.Release();
+        QApplication::processEvents();
+        EXPECT_EQ(paints.Count, 2);
+    }
+    {
+        // the hold's timer lets go once the quiet time is over
+        now = 1000;
+        TSearchPaintHold hold(inner, 20);
+        inner->update();
+        QApplication::processEvents();
+        EXPECT_TRUE(hold.Holding());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paints.Count == 3; }));
+        EXPECT_FALSE(hold.Holding());
+    }
+    {
+        // no quiet time: nothing held
+        TSearchPaintHold hold(inner, 0);
+        EXPECT_FALSE(hold.Holding());
+        inner->repaint();
+        EXPECT_EQ(paints.Count, 4);
+    }
+    SetClockSource({});
+    QApplication::processEvents();
+    EXPECT_EQ(paints.Count, 4) << "nothing is painted twice";
+    inner->removeEventFilter(&paints);
 }
 
 TEST_F(ResultGridTest, RowsAddedOutsideASearchRun_ShowAtOnce)

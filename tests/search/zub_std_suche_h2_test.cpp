@@ -57,6 +57,21 @@ protected:
 
     auto NewForm() { return searchtest::NewSearchForm<TFormStdSuche>(demo); }
 
+    // A form on the screen whose searches draw their first rows once they
+    // have lasted quietMs; what showing it queued is done.
+    auto ShownForm(qint64 quietMs)
+    {
+        auto form = NewForm();
+        form->ResultGrid()->QuietMs = quietMs;
+        form->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        return form;
+    }
+
     static TQKEditControl *Editor(const TFormStdSuche &form, const QString &name)
     {
         for (const TSearchEditor &entry : form.Editors())
@@ -185,20 +200,14 @@ TEST_F(StdSucheTest, StartButton_NeedsAnAcceptableValue)
     EXPECT_FALSE(form->OKBtn->isEnabled());
 }
 
-// A search repaints what it changes: the start button's caption, the grid's
-// rows (the first row at once). The buttons beside the start button stay
-// where they are, the page around the grid is not drawn again, nor the
-// grid's frame for its first row (later rows may bring the scroll bar).
+// A search that has lasted repaints what it changes: the start button's
+// caption, the grid's rows (the first row at once). The buttons beside the
+// start button stay where they are, the page around the grid is not drawn
+// again, nor the grid's frame for its first row (later rows may bring the
+// scroll bar).
 TEST_F(StdSucheTest, Search_RepaintsTheButtonAndTheRowsAlone)
 {
-    auto form = NewForm();
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    // what showing the form queued is done before the search starts
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+    auto form = ShownForm(0); // every search has lasted
     TQKStringGrid *grid = form->ResultGrid()->Grid();
     auto *title = form->ResultGrid()->findChild<QLabel *>();
     ASSERT_NE(title, nullptr);
@@ -242,6 +251,50 @@ TEST_F(StdSucheTest, Search_RepaintsTheButtonAndTheRowsAlone)
     EXPECT_GE(watch.RowPaints, 1) << "the first row shows at once";
     EXPECT_EQ(form->OKBtn->size(), startSize);
     EXPECT_GE(form->OKBtn->width(), form->OKBtn->sizeHint().width());
+}
+
+// A search that ends within its quiet time draws nothing while it runs, not
+// even its searching state; the page is drawn once after it, with the rows
+// and the start button's caption back.
+TEST_F(StdSucheTest, ShortSearch_DrawsThePageOnceAfterIt)
+{
+    auto form = ShownForm(3600 * 1000); // the search never lasts that long
+    TQKStringGrid *grid = form->ResultGrid()->Grid();
+    struct TWatch : QObject {
+        QObject *Rows = nullptr;
+        QObject *Start = nullptr;
+        int RowPaints = 0;
+        QStringList Captions; // of the start button when drawn
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() != QEvent::Paint)
+                return false;
+            RowPaints += watched == Rows ? 1 : 0;
+            if (watched == Start)
+                Captions.append(static_cast<QPushButton *>(Start)->text());
+            return false;
+        }
+    } watch;
+    watch.Rows = grid->viewport();
+    watch.Start = form->OKBtn;
+    qApp->installEventFilter(&watch);
+    form->SetSearchValue(AnyText, u"MAT.M_TEXTNR"_s);
+    form->UpdateButtons();
+    ASSERT_TRUE(form->OKBtn->isEnabled());
+    QCoreApplication::processEvents();
+    watch.Captions.clear();
+    // (the button draws itself as pressed and released before the search)
+    QTest::mouseClick(form->OKBtn, Qt::LeftButton); // the search runs inside the click
+    EXPECT_EQ(watch.RowPaints, 0) << "nothing drawn while the search runs";
+    ASSERT_GT(form->GetRowCount(), 1);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    qApp->removeEventFilter(&watch);
+    EXPECT_GE(watch.RowPaints, 1) << "the rows drawn after the search";
+    EXPECT_FALSE(watch.Captions.isEmpty()) << "the start button drawn after the search";
+    EXPECT_FALSE(watch.Captions.contains(u"Suche abbrechen"_s))
+        << "the searching state is never drawn";
+    EXPECT_FALSE(form->ResultGrid()->PaintingSuspended());
 }
 
 // The start button takes both its captions at its size, also after its font

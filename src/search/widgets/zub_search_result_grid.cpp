@@ -1,10 +1,13 @@
 #include "search/widgets/zub_search_result_grid.h"
 
+#include "foundation/core/zub_clock.h"
+
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "foundation/containers/zub_2d_string_array.h"
 #include "foundation/containers/zub_sort.h"
+#include "foundation/core/zub_clock.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_html_snippets.h"
 #include "foundation/text/zub_string_utils.h"
@@ -29,6 +32,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -406,6 +410,7 @@ void TFormSearchResultGrid::BeginResults()
 {
     m_notFound->hide();
     m_inRun = true;
+    m_runStartMs = ClockMs();
 }
 
 void TFormSearchResultGrid::EndResults()
@@ -662,19 +667,27 @@ QList<bool> TFormSearchResultGrid::AddResults(const QList<const TSearchResultRow
     const qsizetype count = qsizetype(entries.size());
     if (count == 0)
         return added;
+    qsizetype from = 0;
     if (m_inRun && m_grid->RowCount() == 0 && m_suspended == 0) {
         ++m_suspended;
         HoldRows(true);
     }
-    // the first row of a run is drawn at once, alone, then the grid waits
-    // for the timer: drawn now, while it is the only row, not when the
-    // window next draws itself with every row that arrived meanwhile
-    qsizetype from = 0;
     if (m_grid->RowCount() == 0 && m_suspended > 0) {
-        AppendRows(rows.mid(0, 1), entries, 0, 1);
-        from = 1;
-        ShowRowsSoFar();
-        m_timer->start(500);
+        const qint64 ran = ClockMs() - m_runStartMs;
+        if (ran < QuietMs) {
+            // a young run: its first rows are drawn by the timer once the
+            // run has lasted, and by its end when it ends sooner
+            m_timer->start(int(std::min<qint64>(QuietMs - ran, 500)));
+        } else {
+            // the first row of a run that has lasted is drawn at once,
+            // alone, then the grid waits for the timer: drawn now, while it
+            // is the only row, not when the window next draws itself with
+            // every row that arrived meanwhile
+            AppendRows(rows.mid(0, 1), entries, 0, 1);
+            from = 1;
+            ShowRowsSoFar();
+            m_timer->start(500);
+        }
     }
     AppendRows(rows.mid(from), entries, from, count - from);
     return added;

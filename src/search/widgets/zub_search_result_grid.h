@@ -7,6 +7,7 @@
 // search painting stays suspended and a timer refreshes the grid now and
 // then, so that hundreds of rows do not repaint one by one.
 
+#include "search/widgets/zub_search_paint_hold.h"
 #include "search/zub_base_search.h"
 #include "search/zub_subst_search.h"
 
@@ -135,10 +136,13 @@ public:
     void SetSearchWords(const QStringList &words) { m_searchWords = words; }
     void Clear();
     // A search run: while it adds rows the grid is drawn only now and then
-    // (the first row at once, then by the timer), and in full at its end,
-    // which also shows the not-found text when nothing came. Rows added
-    // outside a run show at once.
+    // (the first rows once the run has lasted QuietMs, then by the timer),
+    // and in full at its end, which also shows the not-found text when
+    // nothing came. Rows added outside a run show at once.
     void BeginResults();
+    // How long a run may go without drawing its first rows: a run that ends
+    // sooner draws them once, at its end (measured on ClockMs).
+    qint64 QuietMs = TSearchPaintHold::DefaultQuietMs;
     void EndResults();
     void SetNotFoundText(const QString &text);
     void AddResult(const TSearchResultRow &hit);
@@ -248,6 +252,7 @@ private:
     QHash<int, int> m_userWidths;
     int m_suspended = 0;
     bool m_inRun = false;
+    qint64 m_runStartMs = 0;
     int m_menuColumn = -1;
     QPoint m_menuPoint;
     TIconContainerPictureList m_icons;

@@ -863,6 +863,9 @@ void TZubSuchFormWithResultGrid::RunSearchNow()
         m_startTimer->start();
         return;
     }
+    // what the run changes is drawn once it has lasted a moment, or at its
+    // end (the hold is let go after the end of the run below)
+    const TSearchPaintHold hold(MainPanel(), m_grid ? m_grid->QuietMs : 0);
     UpdateButtons();
     ShowBusy(true);
     SetInfoText(QString());
