@@ -38,7 +38,6 @@ void TSearchPaintHold::Release()
     if (m_heldBack)
         QCoreApplication::postEvent(
             window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-    m_heldBack = false;
 }
 
 bool TSearchPaintHold::eventFilter(QObject *watched, QEvent *event)
