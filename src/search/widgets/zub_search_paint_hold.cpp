@@ -26,8 +26,7 @@ TSearchPaintHold::~TSearchPaintHold()
 
 void TSearchPaintHold::Release()
 {
-    if (m_timer)
-        m_timer->stop();
+    // (the timer may still fire: a released hold lets go of nothing)
     QWidget *window = m_window;
     m_window = nullptr;
     if (!window)
