@@ -1,7 +1,5 @@
 #include "search/widgets/zub_search_result_grid.h"
 
-#include "foundation/core/zub_clock.h"
-
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"

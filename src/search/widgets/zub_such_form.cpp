@@ -1,6 +1,7 @@
 #include "search/widgets/zub_such_form.h"
 
 #include "search/widgets/zub_search_form_services.h"
+#include "search/widgets/zub_search_paint_hold.h"
 #include "search/widgets/zub_search_value_editor.h"
 #include "search/zub_auto_completion.h"
 #include "search/zub_module_hierarchie_net.h"
