@@ -437,6 +437,10 @@ TEST_F(ResultGridTest, FirstRows_DrawnAtOnceOnlyOnceTheRunHasLasted)
             QObject::disconnect(tick);
             EXPECT_GE(paints.Count, 1);
             EXPECT_TRUE(grid.PaintingSuspended());
+            // the rows so far 500 ms after the first rows, then every second
+            EXPECT_EQ(grid.RefreshTimer()->interval(), 500);
+            grid.RefreshTimer()->stop();
+            QMetaObject::invokeMethod(grid.RefreshTimer(), "timeout", Qt::DirectConnection);
             EXPECT_EQ(grid.RefreshTimer()->interval(), 1000);
         }
         grid.EndResults();

@@ -409,6 +409,7 @@ void TFormSearchResultGrid::BeginResults()
     m_notFound->hide();
     m_inRun = true;
     m_runStartMs = ClockMs();
+    m_firstRowsDeferred = false;
 }
 
 void TFormSearchResultGrid::EndResults()
@@ -448,7 +449,9 @@ void TFormSearchResultGrid::OnTimer()
     m_timer->stop();
     if (m_suspended > 0)
         ShowRowsSoFar();
-    m_timer->start(1000);
+    // the rows so far come 500 ms after the first rows, then every second
+    m_timer->start(m_firstRowsDeferred ? 500 : 1000);
+    m_firstRowsDeferred = false;
 }
 
 void TFormSearchResultGrid::SetNotFoundText(const QString &text)
@@ -676,6 +679,7 @@ QList<bool> TFormSearchResultGrid::AddResults(const QList<const TSearchResultRow
             // a young run: its first rows are drawn by the timer once the
             // run has lasted, and by its end when it ends sooner
             m_timer->start(int(std::min<qint64>(QuietMs - ran, 500)));
+            m_firstRowsDeferred = true;
         } else {
             // the first row of a run that has lasted is drawn at once,
             // alone, then the grid waits for the timer: drawn now, while it

@@ -253,6 +253,8 @@ private:
     int m_suspended = 0;
     bool m_inRun = false;
     qint64 m_runStartMs = 0;
+    // the first rows of the run wait for the timer
+    bool m_firstRowsDeferred = false;
     int m_menuColumn = -1;
     QPoint m_menuPoint;
     TIconContainerPictureList m_icons;
