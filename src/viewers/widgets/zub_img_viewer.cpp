@@ -95,10 +95,9 @@ void TQKImgViewer::CreateAndConnect(TGearClass gearClass)
 {
     TGearClass made = gearClass;
     TQKImageView *gear = nullptr;
-    if ((gearClass == TGearClass::Raster || gearClass == TGearClass::None) && m_spareRasterGear) {
+    if (gearClass == TGearClass::Raster && m_spareRasterGear) {
         gear = m_spareRasterGear;
         m_spareRasterGear = nullptr;
-        made = TGearClass::Raster;
     } else {
         gear = CreateGear(gearClass, this, &made);
     }
@@ -115,13 +114,11 @@ void TQKImgViewer::QueueSpareRasterGear()
 {
     // made once the event loop is back, not inside the load that shows the
     // other drawing; a facade that only ever shows one kind makes none
-    if (m_spareRasterGear || m_spareQueued)
+    if (m_spareRasterGear)
         return;
-    m_spareQueued = true;
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_spareQueued = false;
             if (m_spareRasterGear || m_gearClass == TGearClass::Raster)
                 return;
             TQKImageView *gear = CreateGear(TGearClass::Raster, this, nullptr);

@@ -213,7 +213,6 @@ private:
     QPointer<TQKImageView> m_parkedGear;
     QPointer<TQKImageView> m_spareRasterGear;
     bool m_shownRaster = false;
-    bool m_spareQueued = false;
     QString m_fileName;
 
     int m_zoom = 100;
