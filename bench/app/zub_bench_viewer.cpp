@@ -116,6 +116,10 @@ void Settle()
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
+    // what the program let go for later (a replaced gear of the viewer):
+    // its event loop frees it once back; here no event loop runs, and the
+    // objects would pile up in the windows the next steps walk
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The program on the speed catalogue, started once as RunZubViewer starts

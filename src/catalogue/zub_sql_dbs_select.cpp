@@ -142,8 +142,8 @@ void TSqlDbsSelect::AddLanguageJoin(const QString &table, const QString &tableAl
     if (fallback && config.HasFallbackLanguages()) {
         QStringList fallbacks = config.GetFallbackLanguages();
         fallbacks.removeAll(language);
-        const TZubSqlStatementClass statementClass
-            = GetSqlStatementClass(database.GetDataBaseTyp());
+        // one writer for the sub-selects of every fallback language
+        std::unique_ptr<TZubSqlStatement> statement;
         QStringList before { language };
         for (const QString &other : fallbacks) {
             auto group = std::make_unique<TSqlCondition>();
@@ -163,18 +163,24 @@ void TSqlDbsSelect::AddLanguageJoin(const QString &table, const QString &tableAl
                 earlier->AddValueComparison(Or, u"SPRACHE"_s, u"S_SPRACH"_s, u"="_s, code);
             sub.Where.AddCondition(And, std::move(earlier));
             sub.Where.AddValueComparison(And, u"SPRACHE"_s, u"S_BENENN"_s, u"<>"_s, QString());
-            if (!statementClass)
-                throw QKException(u"No SQL dialect for the database kind "_s
-                    + database.GetDataBaseTyp());
-            std::unique_ptr<TZubSqlStatement> statement = statementClass();
-            statement->OnConvertValue = [&](const QString &v) { return database.EncodeValue(v); };
-            statement->OnConvertPattern
-                = [&](const QString &v) { return database.EncodeLikePattern(v); };
-            statement->OnMapFieldName
-                = [&](const QString &n) { return database.GetPhysicalFieldName(n); };
-            statement->OnMapTableName
-                = [&](const QString &n) { return database.GetPhysicalTableName(n); };
-            statement->OnLikeSuffix = [&](const QString &op) { return database.GetLikeEscape(op); };
+            if (!statement) {
+                const TZubSqlStatementClass statementClass
+                    = GetSqlStatementClass(database.GetDataBaseTyp());
+                if (!statementClass)
+                    throw QKException(u"No SQL dialect for the database kind "_s
+                        + database.GetDataBaseTyp());
+                statement = statementClass();
+                statement->OnConvertValue
+                    = [&](const QString &v) { return database.EncodeValue(v); };
+                statement->OnConvertPattern
+                    = [&](const QString &v) { return database.EncodeLikePattern(v); };
+                statement->OnMapFieldName
+                    = [&](const QString &n) { return database.GetPhysicalFieldName(n); };
+                statement->OnMapTableName
+                    = [&](const QString &n) { return database.GetPhysicalTableName(n); };
+                statement->OnLikeSuffix
+                    = [&](const QString &op) { return database.GetLikeEscape(op); };
+            }
             const QString text = statement->BuildStatement(&database, sub, true, true);
             auto notEarlier = std::make_unique<TSqlCondition>();
             notEarlier->AddExists(And, text, statement->Parameters);

@@ -58,6 +58,21 @@ QString CommaTextItem(const QString &item)
     return u'"' + text + u'"';
 }
 
+// About the length of a condition group's text, a little more rather than
+// less: the text is reserved once instead of growing step by step.
+qsizetype ConditionSizeHint(const TSqlCondition &group)
+{
+    qsizetype size = 16;
+    for (int i = 0; i < group.Count(); ++i) {
+        const TSqlConditionItem *item = group.GetItem(i);
+        if (const auto *comparison = dynamic_cast<const TSqlSimpleCondition *>(item))
+            size += 112 + comparison->Left.Value.size() + comparison->Right.Value.size();
+        else
+            size += 16 + ConditionSizeHint(static_cast<const TSqlCondition &>(*item));
+    }
+    return size;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -75,10 +90,14 @@ QString TZubSqlStatement::BuildStatement(IZubFieldInfoProvider *fieldInfo, const
 QString TZubSqlStatement::StatementText(IZubFieldInfoProvider *fieldInfo, const TSqlSelect &select)
 {
     // The clauses are written in text order, so that the parameters follow it.
-    QString text = SelectClause(fieldInfo, select);
-    text += FromClause(fieldInfo, select);
-    text += WhereClause(fieldInfo, select);
-    text += OrderByClause(select);
+    const QString selectText = SelectClause(fieldInfo, select);
+    const QString fromText = FromClause(fieldInfo, select);
+    const QString whereText = WhereClause(fieldInfo, select);
+    const QString orderText = OrderByClause(select);
+    QString text;
+    // room for a row limit the dialect appends
+    text.reserve(selectText.size() + fromText.size() + whereText.size() + orderText.size() + 32);
+    text.append(selectText).append(fromText).append(whereText).append(orderText);
     return text;
 }
 
@@ -156,10 +175,17 @@ QString TZubSqlStatement::ValueMarker(const QString &value) const
 
 QString TZubSqlStatement::FieldText(const QString &functionName, const TSqlField &field)
 {
-    const QString text = MapTable(field.Table) + u'.' + MapField(field.Field);
-    if (functionName.trimmed().isEmpty())
-        return text;
-    return functionName + u'(' + text + u')';
+    const QString table = MapTable(field.Table);
+    const QString name = MapField(field.Field);
+    const bool plain = functionName.trimmed().isEmpty();
+    QString text;
+    text.reserve(table.size() + name.size() + (plain ? 1 : functionName.size() + 3));
+    if (!plain)
+        text.append(functionName).append(u'(');
+    text.append(table).append(u'.').append(name);
+    if (!plain)
+        text.append(u')');
+    return text;
 }
 
 QString TZubSqlStatement::ValueText(const QString &value, bool pattern)
@@ -230,7 +256,11 @@ QString TZubSqlStatement::LikeComparisonText(const TSqlSimpleCondition &comparis
     }
     if (left.isEmpty() || copy.Operator.isEmpty() || right.isEmpty())
         return InvalidCondition;
-    return left + u' ' + copy.Operator + u' ' + right + u' ' + suffix;
+    QString text;
+    text.reserve(left.size() + copy.Operator.size() + right.size() + suffix.size() + 3);
+    text.append(left).append(u' ').append(copy.Operator).append(u' ').append(right).append(u' ');
+    text.append(suffix);
+    return text;
 }
 
 QString TZubSqlStatement::GeneralComparisonText(const TSqlSimpleCondition &comparison)
@@ -240,7 +270,9 @@ QString TZubSqlStatement::GeneralComparisonText(const TSqlSimpleCondition &compa
     const bool exists = NormalizedSqlWord(comparison.Operator) == u"exists"_s;
     if ((left.isEmpty() && !exists) || comparison.Operator.isEmpty() || right.isEmpty())
         return InvalidCondition;
-    QString text = left + u' ' + comparison.Operator + u' ' + right;
+    QString text;
+    text.reserve(left.size() + comparison.Operator.size() + right.size() + 2);
+    text.append(left).append(u' ').append(comparison.Operator).append(u' ').append(right);
     if (exists) {
         // The sub-select's values take the places of its placeholders, in
         // order; a value without a placeholder left is dropped.
@@ -259,24 +291,28 @@ QString TZubSqlStatement::GeneralComparisonText(const TSqlSimpleCondition &compa
     return text;
 }
 
-QString TZubSqlStatement::ConditionText(
-    IZubFieldInfoProvider *fieldInfo, const TSqlSelect &select, const TSqlCondition &group)
+void TZubSqlStatement::AppendConditionText(QString &text, IZubFieldInfoProvider *fieldInfo,
+    const TSqlSelect &select, const TSqlCondition &group)
 {
-    QString text;
+    // Nested groups write into the same text, so that a long list of
+    // alternatives is not copied once per level.
+    const bool negated = !group.Negation.isEmpty();
+    if (negated)
+        text.append(u"not("_s);
     for (int i = 0; i < group.Count(); ++i) {
-        text += u' ' + group.GetConnector(i) + u" ("_s;
+        text.append(u' ').append(group.GetConnector(i)).append(u" ("_s);
         const TSqlConditionItem *item = group.GetItem(i);
         if (const auto *comparison = dynamic_cast<const TSqlSimpleCondition *>(item)) {
-            text += ComparisonText(fieldInfo, select, *comparison);
-            text += u" )"_s + Separator;
+            text.append(ComparisonText(fieldInfo, select, *comparison));
+            text.append(u" )"_s).append(Separator);
         } else {
-            text += ConditionText(fieldInfo, select, static_cast<const TSqlCondition &>(*item));
-            text += u" )"_s;
+            AppendConditionText(
+                text, fieldInfo, select, static_cast<const TSqlCondition &>(*item));
+            text.append(u" )"_s);
         }
     }
-    if (!group.Negation.isEmpty())
-        return u"not("_s + text + u')';
-    return text;
+    if (negated)
+        text.append(u')');
 }
 
 // ---------------------------------------------------------------------------
@@ -291,10 +327,11 @@ QString TZubSqlStatement::SelectClauseText(const TSqlSelect &select, const QStri
     if (select.Fields.Count() == 0) {
         text += u'*';
     } else {
+        const QString noFunction;
         for (int i = 0; i < select.Fields.Count(); ++i) {
             if (i > 0)
                 text += u',';
-            text += FieldText(QString(), *select.Fields.GetField(i));
+            text += FieldText(noFunction, *select.Fields.GetField(i));
         }
     }
     return LowerAsciiLetters(text);
@@ -307,23 +344,26 @@ QString TZubSqlStatement::SelectClause(IZubFieldInfoProvider *, const TSqlSelect
 
 QString TZubSqlStatement::FromClause(IZubFieldInfoProvider *fieldInfo, const TSqlSelect &select)
 {
-    QString text
-        = Separator + u" from "_s + Separator + MapTable(select.GetFromTable()) + u' ' + Separator;
+    QString text;
+    text.append(Separator).append(u" from "_s).append(Separator);
+    text.append(MapTable(select.GetFromTable())).append(u' ').append(Separator);
     for (int i = 0; i < select.Joins.Count(); ++i)
-        text += JoinText(fieldInfo, select, *select.Joins.GetJoin(i)) + u' ';
+        text.append(JoinText(fieldInfo, select, *select.Joins.GetJoin(i))).append(u' ');
     return text;
 }
 
 QString TZubSqlStatement::JoinText(
     IZubFieldInfoProvider *fieldInfo, const TSqlSelect &select, const TSqlJoin &join)
 {
-    QString text = JoinWord(join.JoinType) + u' '
-        + (join.JoinTable.isEmpty() ? u"????"_s : MapTable(join.JoinTable)) + u' ';
+    QString text;
+    text.reserve(64 + ConditionSizeHint(join.OnCondition));
+    text.append(JoinWord(join.JoinType)).append(u' ').append(join.JoinTable.isEmpty() ? u"????"_s : MapTable(join.JoinTable));
+    text.append(u' ');
     if (!join.Alias.isEmpty())
-        text += u' ' + MapAlias(join.Alias) + u' ';
-    text += u"on "_s + Separator + u"( "_s;
-    text += ConditionText(fieldInfo, select, join.OnCondition);
-    text += u" )"_s + Separator;
+        text.append(u' ').append(MapAlias(join.Alias)).append(u' ');
+    text.append(u"on "_s).append(Separator).append(u"( "_s);
+    AppendConditionText(text, fieldInfo, select, join.OnCondition);
+    text.append(u" )"_s).append(Separator);
     return text;
 }
 
@@ -331,7 +371,11 @@ QString TZubSqlStatement::WhereClause(IZubFieldInfoProvider *fieldInfo, const TS
 {
     if (select.Where.Count() == 0)
         return QString();
-    return u"where "_s + Separator + ConditionText(fieldInfo, select, select.Where);
+    QString text;
+    text.reserve(ConditionSizeHint(select.Where));
+    text.append(u"where "_s).append(Separator);
+    AppendConditionText(text, fieldInfo, select, select.Where);
+    return text;
 }
 
 QString TZubSqlStatement::OrderByClause(const TSqlSelect &select)
@@ -374,7 +418,8 @@ QString TZubH2DatabaseSqlStatement::BuildStatement(IZubFieldInfoProvider *fieldI
 {
     QString text
         = TZubSqlStatement::BuildStatement(fieldInfo, select, useParameters, usePlaceholders);
-    return text + Separator + LimitText(select);
+    text.append(Separator).append(LimitText(select));
+    return text;
 }
 
 QString TZubH2DatabaseSqlStatement::SelectClause(
@@ -436,11 +481,22 @@ QString TZubH2DatabaseSqlStatement::ComparisonText(IZubFieldInfoProvider *fieldI
         secondOp = u"="_s;
         pattern = false;
     }
-    const QString column = u"substring("_s + FieldText(QString(), field.FieldRef) + u",0)"_s;
+    const QString column = FieldText(QString(), field.FieldRef);
     const QString value = FunctionValueText(constant.FunctionName, constant.Value, pattern);
-    const QString second = fieldLeft ? column + u' ' + secondOp + u' ' + value
-                                     : value + u' ' + secondOp + u' ' + column;
-    return u" ( ("_s + first + u") "_s + u" and "_s + u" ("_s + second + u") "_s + u") "_s;
+    QString text;
+    text.reserve(first.size() + column.size() + secondOp.size() + value.size() + 40);
+    text.append(u" ( ("_s).append(first).append(u")  and  ("_s);
+    if (fieldLeft)
+        text.append(u"substring("_s).append(column).append(u",0) "_s).append(secondOp);
+    else
+        text.append(value).append(u' ').append(secondOp);
+    text.append(u' ');
+    if (fieldLeft)
+        text.append(value);
+    else
+        text.append(u"substring("_s).append(column).append(u",0)"_s);
+    text.append(u") ) "_s);
+    return text;
 }
 
 // ---------------------------------------------------------------------------
@@ -478,14 +534,16 @@ QString TZubMySQLUniSqlStatement::BuildStatement(IZubFieldInfoProvider *fieldInf
 {
     QString text
         = TZubSqlStatement::BuildStatement(fieldInfo, select, useParameters, usePlaceholders);
-    return text + Separator + LimitText(select);
+    text.append(Separator).append(LimitText(select));
+    return text;
 }
 
 QString TZubMySQLUniSqlStatement::StatementText(
     IZubFieldInfoProvider *fieldInfo, const TSqlSelect &select)
 {
     QString text = TZubSqlStatement::StatementText(fieldInfo, select);
-    return text + Separator + LimitText(select);
+    text.append(Separator).append(LimitText(select));
+    return text;
 }
 
 QString TZubMySQLUniSqlStatement::LimitText(const TSqlSelect &select)

@@ -110,8 +110,9 @@ protected:
     QString SelectClauseText(const TSqlSelect &select, const QString &afterSelect);
     QString OperandText(const TSqlOperand &operand);
     QString PatternOperandText(const TSqlOperand &operand);
-    QString ConditionText(
-        IZubFieldInfoProvider *fieldInfo, const TSqlSelect &select, const TSqlCondition &group);
+    // The group's text appended to text.
+    void AppendConditionText(QString &text, IZubFieldInfoProvider *fieldInfo,
+        const TSqlSelect &select, const TSqlCondition &group);
 };
 
 // Microsoft SQL Server: "?" markers, the row limit as " top n".

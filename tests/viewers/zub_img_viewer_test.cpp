@@ -279,6 +279,66 @@ TEST_F(Facade, SvgGear_IsParkedUntilTheNextLoadThatBringsAFile)
     EXPECT_FALSE(second);
 }
 
+TEST_F(Facade, RasterAfterAnotherKind_TakesTheGearMadeAheadWithTheSettings)
+{
+    RegisterRecording(TGearClass::Svg);
+    const QString svg = Touch(folder, u"a.svg"_s);
+    const QString png = WritePng(folder, u"b.png"_s, 30, 20);
+
+    // Only a raster drawing shown before makes a gear ahead.
+    viewer.LoadFromFile(svg);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(viewer.SpareRasterGear(), nullptr);
+    viewer.LoadFromFile(png);
+    QPointer<TQKImageView> first = viewer.Gear();
+    viewer.LoadFromFile(png);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(viewer.SpareRasterGear(), nullptr) << "raster after raster";
+
+    // Another kind after it: the gear is made once the event loop is back,
+    // hidden, and made once however often the other kind loads.
+    QPointer<TQKImageView> shown = viewer.Gear();
+    viewer.LoadFromFile(svg);
+    EXPECT_EQ(viewer.SpareRasterGear(), nullptr);
+    viewer.LoadFromFile(svg);
+    QCoreApplication::sendPostedEvents();
+    QPointer<TQKImageView> spare = viewer.SpareRasterGear();
+    ASSERT_TRUE(spare);
+    EXPECT_NE(spare, shown);
+    EXPECT_TRUE(qobject_cast<TQKGearDll *>(spare));
+    EXPECT_TRUE(spare->isHidden());
+    EXPECT_EQ(spare->parentWidget(), &viewer);
+    viewer.LoadFromFile(svg);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(viewer.SpareRasterGear(), spare);
+
+    // The next raster drawing takes it, with the settings of that moment.
+    viewer.SetZoom(300);
+    viewer.SetColorLink(Qt::blue);
+    viewer.SetParam(u"BGColorTop"_s, u"7"_s);
+    QByteArray bytes = zubtest::ReadBytes(png);
+    QBuffer stream(&bytes);
+    stream.open(QIODevice::ReadOnly);
+    viewer.LoadFromStream(&stream, u"png"_s);
+    EXPECT_EQ(viewer.Gear(), spare);
+    EXPECT_EQ(viewer.GearClass(), TGearClass::Raster);
+    EXPECT_EQ(viewer.SpareRasterGear(), nullptr);
+    EXPECT_FALSE(spare->isHidden());
+    EXPECT_EQ(spare->geometry(), viewer.rect());
+    EXPECT_EQ(spare->GetZoom(), 300);
+    EXPECT_EQ(spare->ColorLink(), QColor(Qt::blue));
+    QString value;
+    EXPECT_TRUE(spare->GetParam(u"BGColorTop"_s, value));
+    EXPECT_EQ(viewer.GetImageWidth(), 30);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(viewer.SpareRasterGear(), nullptr);
+
+    // The gears replaced before are freed as always.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(shown);
+}
+
 TEST_F(Facade, UninstalledViewer_ShowsThePlaceholderSayingSo)
 {
     viewer.LoadFromFile(Touch(folder, u"m.xv3"_s));

@@ -94,10 +94,38 @@ bool TQKImgViewer::LoadFromStream(QIODevice *stream, const QString &fileName)
 void TQKImgViewer::CreateAndConnect(TGearClass gearClass)
 {
     TGearClass made = gearClass;
-    TQKImageView *gear = CreateGear(gearClass, this, &made);
+    TQKImageView *gear = nullptr;
+    if (gearClass == TGearClass::Raster && m_spareRasterGear) {
+        gear = m_spareRasterGear;
+        m_spareRasterGear = nullptr;
+    } else {
+        gear = CreateGear(gearClass, this, &made);
+    }
     m_gearClass = made;
     m_gear = gear;
     ConnectGear(gear);
+    if (made == TGearClass::Raster)
+        m_shownRaster = true;
+    else if (m_shownRaster)
+        QueueSpareRasterGear();
+}
+
+void TQKImgViewer::QueueSpareRasterGear()
+{
+    // made once the event loop is back, not inside the load that shows the
+    // other drawing; a facade that only ever shows one kind makes none
+    if (m_spareRasterGear)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_spareRasterGear || m_gearClass == TGearClass::Raster)
+                return;
+            TQKImageView *gear = CreateGear(TGearClass::Raster, this, nullptr);
+            gear->hide();
+            m_spareRasterGear = gear;
+        },
+        Qt::QueuedConnection);
 }
 
 void TQKImgViewer::ReleaseGear()

@@ -58,6 +58,10 @@ public:
     TQKImageView *Gear() const { return m_gear; }
     TGearClass GearClass() const { return m_gearClass; }
     TQKImageView *ParkedGear() const { return m_parkedGear; }
+    // A raster gear made ahead, hidden, while another kind of drawing is
+    // shown after a raster one: the next raster drawing takes it instead of
+    // a gear made in the middle of its load.
+    TQKImageView *SpareRasterGear() const { return m_spareRasterGear; }
 
     // --- stored settings, each copied into every new gear ----------------------
     bool DrawXOR() const;
@@ -201,11 +205,14 @@ private:
     void PushSettings(TQKImageView *gear);
     void ParkSvgGear();
     void FreeParkedGear();
+    void QueueSpareRasterGear();
     template <typename Signal> bool Listened(Signal signal) const;
 
     QPointer<TQKImageView> m_gear;
     TGearClass m_gearClass = TGearClass::None;
     QPointer<TQKImageView> m_parkedGear;
+    QPointer<TQKImageView> m_spareRasterGear;
+    bool m_shownRaster = false;
     QString m_fileName;
 
     int m_zoom = 100;
