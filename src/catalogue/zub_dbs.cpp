@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <set>
 
 using namespace Qt::StringLiterals;
 using namespace ZubNames;
@@ -168,6 +169,49 @@ bool TZubDbs::IsModuleHeadRecord(const TZubRecord &record)
 bool TZubDbs::ReadModuleHeadRecord(TZubRecord &record, const QString &kVari, const QString &kVer)
 {
     return ReadRecord(record, Katalog, { kVari, kVer, kVari, kVer }, HeadKeyNames());
+}
+
+void TZubDbs::ReadModuleHeadRecords(
+    TPartsListHeads &heads, const std::vector<std::pair<QString, QString>> &assemblies)
+{
+    QList<QStringList> keys;
+    std::set<std::pair<QString, QString>> asked;
+    for (const auto &assembly : assemblies) {
+        const auto known = heads.find(assembly);
+        if ((known != heads.end() && known->second.count(Katalog))
+            || !asked.insert(assembly).second)
+            continue;
+        keys.append({ assembly.first, assembly.second, assembly.first, assembly.second });
+    }
+    if (keys.isEmpty())
+        return;
+    if (keys.size() == 1) {
+        auto head = std::make_unique<TZubRecord>();
+        ReadModuleHeadRecord(*head, keys.first().at(0), keys.first().at(1));
+        heads[{ keys.first().at(0), keys.first().at(1) }].emplace(Katalog, std::move(head));
+        return;
+    }
+    TZubKeyedRecords read;
+    read.Read(*this, Katalog, HeadKeyNames(), keys);
+    for (const QStringList &key : std::as_const(keys)) {
+        std::unique_ptr<TZubRecord> head = read.Take(key);
+        if (!head)
+            head = std::make_unique<TZubRecord>();
+        heads[{ key.at(0), key.at(1) }].emplace(Katalog, std::move(head));
+    }
+}
+
+void TZubDbs::ExpectModuleHeads(const std::vector<std::pair<QString, QString>> &assemblies,
+    const std::vector<std::pair<QString, QString>> &named)
+{
+    constexpr size_t Forgotten = 4096;
+    for (auto [expected, more] : { std::pair { &m_expectedHeads, &assemblies },
+             std::pair { &m_expectedNamed, &named } }) {
+        if (expected->size() + more->size() > Forgotten)
+            expected->clear();
+        if (more->size() <= Forgotten)
+            expected->insert(expected->end(), more->begin(), more->end());
+    }
 }
 
 int TZubDbs::ReadModuleRows(QString &level, TZubRecords *records, bool filter, bool keepHead,
@@ -427,6 +471,71 @@ void TZubDbs::GetPartsListRowTexts(QStringList &texts, const QString &language,
     FinishRowTexts(texts, fillText, fallback, fields, nullptr);
 }
 
+void TZubDbs::ReadRowsHeads(TPartsListHeads &heads, const QList<TPartsListTextRow> &rows,
+    const std::vector<TRowTextField> &fields, bool named)
+{
+    bool headFields = false;
+    bool headMaterials = false;
+    for (const TRowTextField &field : fields) {
+        if (!field.Head)
+            continue;
+        headFields = true;
+        headMaterials = headMaterials || field.Table == Mat || field.Table == Preise;
+    }
+    // the rows' own assemblies (those expected too) and those they name
+    std::vector<std::pair<QString, QString>> assemblies;
+    std::vector<std::pair<QString, QString>> namedOnes;
+    for (const TPartsListTextRow &entry : rows) {
+        if (!entry.Row)
+            continue;
+        if (headFields || named)
+            assemblies.emplace_back(
+                entry.Row->ValueOrEmpty(u"K_VARI"_s), entry.Row->ValueOrEmpty(u"K_VER"_s));
+        if (!named)
+            continue;
+        QString number = entry.Row->ValueOrEmpty(u"K_SACH"_s);
+        QString version = entry.Row->ValueOrEmpty(u"K_SVER"_s);
+        if (!number.isEmpty() || !version.isEmpty())
+            namedOnes.emplace_back(std::move(number), std::move(version));
+    }
+    if (named) {
+        assemblies.insert(assemblies.end(), m_expectedHeads.begin(), m_expectedHeads.end());
+        namedOnes.insert(namedOnes.end(), m_expectedNamed.begin(), m_expectedNamed.end());
+        m_expectedHeads.clear();
+        m_expectedNamed.clear();
+    }
+    namedOnes.insert(namedOnes.begin(), assemblies.begin(), assemblies.end());
+    ReadModuleHeadRecords(heads, namedOnes);
+    if (!headMaterials)
+        return;
+    // the head rows' materials of the own assemblies, as CachedTableRecord
+    // reads them
+    const QStringList materialNames = MatKeyNames();
+    QList<QStringList> materialKeys;
+    std::vector<std::map<QString, std::unique_ptr<TZubRecord>> *> wanting;
+    std::set<std::pair<QString, QString>> asked;
+    for (auto &assembly : assemblies) {
+        auto &records = heads[assembly];
+        if (records.count(Mat) || !asked.insert(std::move(assembly)).second)
+            continue;
+        const auto head = records.find(Katalog);
+        if (head == records.end() || !head->second)
+            continue;
+        materialKeys.append(
+            { head->second->ValueOrEmpty(u"K_MATNR"_s), head->second->ValueOrEmpty(u"K_MVER"_s) });
+        wanting.push_back(&records);
+    }
+    if (materialKeys.size() < 2)
+        return;
+    TZubKeyedRecords materials;
+    materials.Read(*this, Mat, materialNames, materialKeys);
+    for (size_t i = 0; i < wanting.size(); ++i) {
+        const TZubRecord *found = materials.Find(materialKeys.at(qsizetype(i)));
+        wanting[i]->emplace(
+            Mat, found ? std::make_unique<TZubRecord>(*found) : std::make_unique<TZubRecord>());
+    }
+}
+
 void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &language,
     const QString &fillText, const QList<TPartsListTextRow> &rows, IZubColumnPlugins *plugins,
     bool fallback, const TStuecklistenFelder &layout, TPartsListHeads *keptHeads,
@@ -438,6 +547,7 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
     // the head row's records once per assembly
     TPartsListHeads ownHeads;
     TPartsListHeads &heads = keptHeads ? *keptHeads : ownHeads;
+    ReadRowsHeads(heads, rows, fields, keptHeads != nullptr);
     for (const TPartsListTextRow &entry : rows) {
         const QString kVari = entry.Row ? entry.Row->ValueOrEmpty(u"K_VARI"_s) : QString();
         const QString kVer = entry.Row ? entry.Row->ValueOrEmpty(u"K_VER"_s) : QString();

@@ -133,6 +133,20 @@ public:
     // that GetPartsListRowsTexts read.
     using TPartsListHeads
         = std::map<std::pair<QString, QString>, std::map<QString, std::unique_ptr<TZubRecord>>>;
+    // The head rows of the assemblies (K_VARI, K_VER) into heads, by table
+    // KATALOG (a record without fields where an assembly has none), each as
+    // ReadModuleHeadRecord reads it, in few statements; an assembly whose
+    // head row heads holds already is not read again.
+    void ReadModuleHeadRecords(
+        TPartsListHeads &heads, const std::vector<std::pair<QString, QString>> &assemblies);
+    // Assemblies whose head rows a caller is about to ask for: those of a
+    // search's next hits and those the hits name. The next
+    // GetPartsListRowsTexts that keeps heads reads them together with its
+    // own (and with the hits' assemblies their head rows' materials, where
+    // its head fields take them). Only a hint; a long list no call took is
+    // forgotten.
+    void ExpectModuleHeads(const std::vector<std::pair<QString, QString>> &assemblies,
+        const std::vector<std::pair<QString, QString>> &named);
     // (field, language, text number) and its text
     using TTextKey = std::tuple<QString, QString, QString>;
     struct TTextKeyHash {
@@ -148,7 +162,9 @@ public:
     // keys taken from each row's record: one list of texts per row, as that
     // gives them. The head row's records are read once per assembly (and
     // kept in heads, when given, for the next calls) and the multilingual
-    // texts of all rows in few statements; texts the caller read already
+    // texts of all rows in few statements; with heads given, the head rows
+    // of the assemblies the rows name (K_SACH, K_SVER) go there too, read
+    // with the others, for the caller's levels; texts the caller read already
     // (S_BENENN as stored, by its exact key) are not read again. With read
     // given, the texts this call read go there too (an empty text where the
     // key has none), and those it holds count as stored (after stored's
@@ -288,9 +304,17 @@ private:
         const TZubRecord *material, IZubColumnPlugins *plugins, const QString *sheet,
         const QString &kVari, const QString &kVer, const QString &kLfdnr,
         const std::vector<TRowTextField> &fields);
+    // The head rows (and their materials) the rows' head fields read, in few
+    // statements, before the rows are read one by one; with named, the head
+    // rows of the assemblies the rows name too.
+    void ReadRowsHeads(TPartsListHeads &heads, const QList<TPartsListTextRow> &rows,
+        const std::vector<TRowTextField> &fields, bool named);
     void FinishRowTexts(QStringList &texts, const QString &fillText, bool fallback,
         const std::vector<TRowTextField> &fields, const TKnownTexts *known);
     void ExpandKapitelNode(TKapitelHierarchie &node, bool filter);
     bool KapitelPasses(const TZubRecord &row);
     qint64 LargestOrderHeaderId(const QString &user);
+
+    std::vector<std::pair<QString, QString>> m_expectedHeads;
+    std::vector<std::pair<QString, QString>> m_expectedNamed;
 };

@@ -749,16 +749,16 @@ void TZubDbsBase::ReadRecordsOfKeys(TZubRecords &records, const QString &table,
         if (seen.insert(key).second)
             records.Add(std::move(record));
     };
+    // the keys without partners go to the driver's list of keys joined to
+    // the table, a statement for many of them (a driver without one reads
+    // each by the prepared read by key)
+    QList<QStringList> single;
     for (const auto &[rest, values] : groups) {
         if (values.size() == 1) {
-            // a key alone takes the prepared read by key
             QStringList key = rest;
             if (!alone)
                 key.insert(varying, values.first());
-            TZubRecords ofKey;
-            ReadRecordsByLists(ofKey, table, key, keyNames);
-            while (ofKey.Count() > 0)
-                take(ofKey.Extract(0));
+            single.append(key);
             continue;
         }
         for (qsizetype first = 0; first < values.size(); first += KeysPerSelect) {
@@ -781,6 +781,12 @@ void TZubDbsBase::ReadRecordsOfKeys(TZubRecords &records, const QString &table,
             }
         }
     }
+    if (single.isEmpty())
+        return;
+    TZubRecords ofKeys;
+    ReadRecordsOfKeyList(ofKeys, table, keyNames, single, false, KeysPerSelect);
+    while (ofKeys.Count() > 0)
+        take(ofKeys.Extract(0));
 }
 
 void TZubKeyedRecords::Read(TZubDbsBase &database, const QString &table,
@@ -816,6 +822,12 @@ const TZubRecord *TZubKeyedRecords::Find(const QStringList &key) const
 {
     const auto found = m_records.find(key);
     return found == m_records.end() ? nullptr : found->second.get();
+}
+
+std::unique_ptr<TZubRecord> TZubKeyedRecords::Take(const QStringList &key)
+{
+    const auto found = m_records.find(key);
+    return found == m_records.end() ? nullptr : std::move(found->second);
 }
 
 bool TZubDbsBase::IsTableEmpty(const QString &table)

@@ -444,6 +444,9 @@ public:
         const QList<QStringList> &keys);
     // The row of a key that was read; null when it has none.
     const TZubRecord *Find(const QStringList &key) const;
+    // The row of a key taken away (a later Find answers null); null when it
+    // has none or was not read.
+    std::unique_ptr<TZubRecord> Take(const QStringList &key);
     void Clear() { m_records.clear(); }
 
 private:

@@ -795,6 +795,8 @@ void TZubPartsSearch::RunAndDeliver(
         }
         return true;
     };
+    std::set<std::pair<QString, QString>> heads;
+    std::set<std::pair<QString, QString>> named;
     bool first = true;
     while (!database.AbfrageEof(query)) {
         database.AbfrageGetRecord(query, all);
@@ -817,7 +819,16 @@ void TZubPartsSearch::RunAndDeliver(
             waiting.Whole = all;
         }
         byAssembly[size_t(at)].push_back(std::move(waiting));
+        // the head rows the rows' texts and icons take: of the row's
+        // assembly and of the one it names
+        heads.emplace(reader.Row.ValueOrEmpty(u"K_VARI"_s), reader.Row.ValueOrEmpty(u"K_VER"_s));
+        QString number = all.ValueOrEmpty(u"K_SACH"_s);
+        QString version = all.ValueOrEmpty(u"K_SVER"_s);
+        if (!number.isEmpty() || !version.isEmpty())
+            named.emplace(std::move(number), std::move(version));
     }
+    if (auto *catalogue = qobject_cast<TZubDbs *>(&database); catalogue && !heads.empty())
+        catalogue->ExpectModuleHeads({ heads.begin(), heads.end() }, { named.begin(), named.end() });
     for (const std::vector<TWaiting> &rows : byAssembly) {
         for (const TWaiting &waiting : rows) {
             if (waiting.Whole) {

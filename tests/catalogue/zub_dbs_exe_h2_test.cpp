@@ -16,6 +16,7 @@
 #include "java_test_util.h"
 #include "support/zub_h2_project.h"
 #include "support/zub_test_files.h"
+#include "zub_module_heads_check.h"
 
 #include <QTemporaryDir>
 
@@ -365,6 +366,87 @@ TEST_F(ReadsH2, KeyList_JoinedKeysFindWhatEachKeyFindsAlone)
     EXPECT_EQ(Rows(first), QStringList({ u"00010"_s, u"00020"_s }));
 }
 
+// The head rows of many assemblies: as each read alone, those of assemblies
+// no other key shares a statement with read in one statement for as many
+// as one takes.
+TEST_F(ReadsH2, HeadRows_ReadTogetherAsEachAloneInFewStatements)
+{
+    const std::vector<std::pair<QString, QString>> assemblies = zubheadstest::WriteHeadRows(*dbs);
+    zubheadstest::ExpectHeadsAsEachAlone(*dbs, assemblies);
+
+    std::vector<std::pair<QString, QString>> present;
+    for (int i = 1; i <= TZubDbsBase::KeysPerSelect + 6; ++i)
+        present.emplace_back(u"G"_s + QString::number(i), u"1"_s);
+    ClearSqlTrace();
+    TZubDbs::TPartsListHeads heads;
+    dbs->ReadModuleHeadRecords(heads, present);
+    EXPECT_EQ(GetSqlTrace().size(), 2);
+    EXPECT_EQ(heads.at({ u"G70"_s, u"1"_s }).at(u"KATALOG"_s)->ValueOrEmpty(u"K_EBENE"_s), u"G70"_s);
+}
+
+// The head rows the rows' head fields and the caller's levels take (of the
+// rows' assemblies, of those they name, of those expected) are read
+// together before the rows' texts, which show as each row's alone.
+TEST_F(ReadsH2, PartsListRowsTexts_HeadRowsReadTogetherBeforeTheRows)
+{
+    TStuecklistenFelder layout;
+    for (const QString &name : { u"KATALOG.K_LFDNR"_s, u"KATALOG.K_EBENE"_s, u"MAT.M_TEXTNR"_s }) {
+        auto feld = std::make_unique<TStuecklistenFeld>();
+        feld->SetName(name);
+        feld->UsageKind = name == u"KATALOG.K_LFDNR"_s ? 0 : 1;
+        layout.Add(std::move(feld));
+    }
+    config.CompleteStuecklistenFelder(layout);
+    TZubRecord named = KatalogRow(u"C"_s, u"00000"_s, u"C"_s);
+    named.SetValue(u"K_EBENE"_s, u"HEADC"_s);
+    named.SetValue(u"K_MATNR"_s, u"M2"_s);
+    named.SetValue(u"K_MVER"_s, u"1"_s);
+    InsertKatalogRecord(*dbs, named, nullptr);
+    // A's row 10 names assembly C
+    TZubRecord row;
+    ASSERT_TRUE(dbs->ReadRecord(
+        row, u"KATALOG"_s, { u"A"_s, u"1"_s, u"00010"_s }, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
+    row.SetValue(u"K_SACH"_s, u"C"_s);
+    TZubRecord other;
+    ASSERT_TRUE(dbs->ReadRecord(other, u"KATALOG"_s, { u"B"_s, u"1"_s, u"00010"_s },
+        { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
+    const QList<TZubDbs::TPartsListTextRow> rows { { &row, nullptr }, { &other, nullptr } };
+
+    dbs->ExpectModuleHeads({ { u"C"_s, u"1"_s } }, { { u"G1"_s, u"1"_s } });
+    ClearSqlTrace();
+    TZubDbs::TPartsListHeads heads;
+    QList<QStringList> texts;
+    dbs->GetPartsListRowsTexts(texts, u"DE"_s, u"~"_s, rows, nullptr, true, layout, &heads);
+    int headReads = 0;
+    for (const TSqlTraceRow &traced : GetSqlTrace())
+        headReads += traced.Statement.contains(u"k_sach"_s, Qt::CaseInsensitive) ? 1 : 0;
+    // A, B, the named C and M1 and the expected G1 in one statement
+    EXPECT_EQ(headReads, 1);
+    ASSERT_EQ(heads.size(), 5u);
+    EXPECT_EQ(heads.at({ u"C"_s, u"1"_s }).at(u"KATALOG"_s)->ValueOrEmpty(u"K_EBENE"_s),
+        u"HEADC"_s);
+    EXPECT_EQ(heads.at({ u"B"_s, u"1"_s }).at(u"KATALOG"_s)->FieldCount(), 0);
+    EXPECT_TRUE(heads.count({ u"G1"_s, u"1"_s }));
+    // the materials of the own and expected assemblies' head rows came
+    // along, not those of the assemblies only named
+    EXPECT_EQ(heads.at({ u"C"_s, u"1"_s }).at(u"MAT"_s)->ValueOrEmpty(u"M_TEXTNR"_s), u"T2"_s);
+    EXPECT_EQ(heads.at({ u"A"_s, u"1"_s }).at(u"MAT"_s)->FieldCount(), 0);
+    EXPECT_FALSE(heads.at({ u"M1"_s, u"1"_s }).count(u"MAT"_s));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QStringList alone;
+        dbs->GetPartsListRowTexts(alone, u"DE"_s, u"~"_s, rows.at(i).Row, nullptr, nullptr, true,
+            rows.at(i).Row->ValueOrEmpty(u"K_VARI"_s), rows.at(i).Row->ValueOrEmpty(u"K_VER"_s),
+            rows.at(i).Row->ValueOrEmpty(u"K_LFDNR"_s), layout);
+        EXPECT_EQ(texts.at(i), alone) << i;
+    }
+    // the expected ones were taken: a second call reads nothing
+    ClearSqlTrace();
+    dbs->GetPartsListRowsTexts(texts, u"DE"_s, u"~"_s, rows, nullptr, true, layout, &heads);
+    for (const TSqlTraceRow &traced : GetSqlTrace())
+        EXPECT_FALSE(traced.Statement.contains(u"k_sach"_s, Qt::CaseInsensitive))
+            << traced.Statement.toStdString();
+}
+
 TEST_F(ReadsH2, PartsListRowsTexts_AsEachRowAlone)
 {
     TStuecklistenFelder layout;
@@ -405,8 +487,9 @@ TEST_F(ReadsH2, PartsListRowsTexts_AsEachRowAlone)
                 keys.at(i).at(2), layout);
             EXPECT_EQ(together.at(i), alone) << i << " fallback " << fallback;
         }
-        // a head row read once per assembly, kept for the next call
-        EXPECT_EQ(heads.size(), 2u);
+        // a head row read once per assembly (A, B and M1 to M3, which the
+        // rows name), kept for the next call
+        EXPECT_EQ(heads.size(), 5u);
     }
     QList<QStringList> texts;
     dbs->GetPartsListRowsTexts(texts, u"DE"_s, u"~"_s, entries, nullptr, true, layout);

@@ -1,9 +1,12 @@
 // The database object and its front over the real MySQL driver, registered
 // as the program registers it, against a MariaDB server on loopback: the
-// stored login, nested transactions, and values cut to the width of a
-// column in characters.
+// stored login, nested transactions, values cut to the width of a column in
+// characters, and the head rows of many assemblies read as each alone.
 
 #include "database/zub_dbs_drivers.h"
+
+#include "catalogue/zub_dbs_exe.h"
+#include "zub_module_heads_check.h"
 
 #include "mysql_test_util.h"
 
@@ -134,3 +137,42 @@ TEST_F(FrontMySQL, CutValues_ToTheColumnsWidthInCharacters)
 }
 
 } // namespace
+
+// The catalogue's own object over the MySQL driver, whose comparisons ignore
+// case and trailing blanks: the head rows read together are those each read
+// alone finds.
+TEST(CatalogueMySQL, HeadRows_ReadTogetherAsEachAlone)
+{
+    zubtest::TMariaDbServer *server = zubtest::SharedMariaDbServer();
+    ASSERT_NE(server, nullptr);
+    const zubtest::TMariaDbAccount account = server->CreateAccount(u"heads"_s);
+    RegisterDatabaseDrivers();
+    mysqltest::TMemorySecretStore secrets;
+    SetSecretStore(&secrets);
+    QTemporaryDir tmp { zubtest::ScratchDir() + u"/heads-mysql-XXXXXX"_s };
+    const QString projectPath = tmp.path() + u"/katalog.qkk"_s;
+    {
+        TZubConfigXMLFast project;
+        project.OpenFile(projectPath);
+        project.BeginCache();
+        project.WriteString(u"DATABASE\\TYP"_s, u"MySQLNative"_s);
+        project.WriteString(u"DATABASE\\Version"_s, u"6.1"_s);
+        project.WriteString(mysqltest::SettingsKey + u"Host"_s, server->Host());
+        project.WriteInteger(mysqltest::SettingsKey + u"Port"_s, server->Port());
+        project.WriteString(mysqltest::SettingsKey + u"Database"_s, account.Database);
+        project.EndCache();
+    }
+    TZubConfigExe config;
+    ASSERT_TRUE(config.OpenConfigFile(projectPath, true));
+    WriteStoredLogin(&config, u"MySQLNative"_s, true, account.User, account.Password, false);
+    TZubDbsExe dbs;
+    dbs.SetConfig(&config);
+    dbs.SetConnectedEx(true, false, true);
+    ASSERT_TRUE(dbs.IsConnected());
+    const IRefZubDataBaseDescription dictionary = config.GetDataBaseDescriptionRef();
+    dbs.CreateTable(*dictionary->GetDescription()->FindTable(u"KATALOG"_s), nullptr,
+        TZubCreateTableMode::CreateOrClear);
+    zubheadstest::ExpectHeadsAsEachAlone(dbs, zubheadstest::WriteHeadRows(dbs));
+    dbs.SetConnected(false);
+    SetSecretStore(nullptr);
+}

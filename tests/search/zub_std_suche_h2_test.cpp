@@ -13,6 +13,7 @@
 #include "catalogue/zub_sql_trace.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
+#include "config/zub_config_routines.h"
 #include "controls/zub_base_select.h"
 #include "controls/zub_edit_control.h"
 #include "ui/widgets/zub_string_grid.h"
@@ -510,10 +511,10 @@ TEST_F(StdSucheTest, Hits_CarriedRowsShowAsEachReadAlone)
             const QStringList carried = GridRows(*form);
             ASSERT_GT(carried.size(), 5);
             // nor their materials, also where only parts-list fields decide
-            const QRegularExpression rowRead(u"select\\s+\\*\\s+from\\s+(katalog|mat)\\b"_s,
-                QRegularExpression::CaseInsensitiveOption);
-            for (const TSqlTraceRow &row : GetSqlTrace())
-                EXPECT_FALSE(row.Statement.contains(rowRead)) << row.Statement.toStdString();
+            // (the materials of the assemblies' head rows are read)
+            const QList<TSqlTraceRow> trace = GetSqlTrace();
+            std::set<QString> hitMaterials;
+            std::set<QString> headMaterials;
 
             auto alone = NewForm();
             bool positionOne = false;
@@ -525,6 +526,11 @@ TEST_F(StdSucheTest, Hits_CarriedRowsShowAsEachReadAlone)
                         entry->Record.ValueOrEmpty(u"K_LFDNR"_s) },
                     { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
                 positionOne = positionOne || katalog.ValueOrEmpty(u"K_POS"_s) == u"1"_s;
+                hitMaterials.insert(katalog.ValueOrEmpty(u"K_MATNR"_s));
+                TZubRecord head;
+                if (dbs.ReadModuleHeadRecord(head, katalog.ValueOrEmpty(u"K_VARI"_s),
+                        katalog.ValueOrEmpty(u"K_VER"_s)))
+                    headMaterials.insert(head.ValueOrEmpty(u"K_MATNR"_s));
                 alone->AddPartResult(alone->ResultLayout(), entry->Record.ValueOrEmpty(u"K_VARI"_s),
                     entry->Record.ValueOrEmpty(u"K_VER"_s),
                     entry->Record.ValueOrEmpty(u"K_LFDNR"_s));
@@ -532,6 +538,19 @@ TEST_F(StdSucheTest, Hits_CarriedRowsShowAsEachReadAlone)
             EXPECT_EQ(GridRows(*alone), carried);
             if (filtered) {
                 EXPECT_FALSE(positionOne);
+            }
+            const QRegularExpression rowRead(u"select\\s+\\*\\s+from\\s+(katalog|mat)\\b"_s,
+                QRegularExpression::CaseInsensitiveOption);
+            for (const TSqlTraceRow &row : trace) {
+                const QRegularExpressionMatch read = rowRead.match(row.Statement);
+                if (!read.hasMatch())
+                    continue;
+                EXPECT_EQ(read.captured(1).toLower(), u"mat"_s) << row.Statement.toStdString();
+                for (const QString &material : hitMaterials) {
+                    if (!headMaterials.count(material))
+                        EXPECT_FALSE(row.Statement.contains(u'\'' + material + u'\''))
+                            << material.toStdString();
+                }
             }
         }
     }
@@ -593,6 +612,75 @@ TEST_F(StdSucheTest, Hits_CarriedFieldsAreThoseTheGridReads)
         }
         EXPECT_EQ(GridRows(*alone), carried);
         EXPECT_TRUE(orderable);
+    }
+}
+
+// The head rows of the hits' assemblies and of the assemblies the hits name
+// are read together before the first of their hits is shown, those of a
+// batch of the search's assemblies at once: no head row is asked twice, and
+// every hit's icons are those of the levels each assembly's own read gives.
+TEST_F(StdSucheTest, Hits_HeadRowsReadTogetherBeforeTheirHits)
+{
+    zubtest::TManualClock clock; // only the batch size lets hits through: many batches
+    WriteSearchFields({ u"MAT.M_MATNR"_s });
+    auto form = NewForm();
+    form->SetSearchValue(u"1*"_s, u"MAT.M_MATNR"_s);
+    ClearSqlTrace();
+    form->ClickStart();
+    ASSERT_GT(form->GetRowCount(), 5);
+    // the head keys a statement asks: K_VARI, K_VER, K_SACH and K_SVER alike
+    const QRegularExpression headKey(u"\\(cast\\('([^']*)' as varchar\\), cast\\('([^']*)' as "
+                                     u"varchar\\), cast\\('\\1' as varchar\\), "
+                                     u"cast\\('\\2' as varchar\\)\\)"_s);
+    std::map<QString, int> askedIn;
+    int headStatements = 0;
+    int mostInOne = 0;
+    for (const TSqlTraceRow &row : GetSqlTrace()) {
+        int keys = 0;
+        for (auto match = headKey.globalMatch(row.Statement); match.hasNext(); ++keys) {
+            const QRegularExpressionMatch one = match.next();
+            ++askedIn[one.captured(1) + u'/' + one.captured(2)];
+        }
+        headStatements += keys > 0 ? 1 : 0;
+        mostInOne = std::max(mostInOne, keys);
+    }
+    ASSERT_GT(headStatements, 0) << "the hits' head rows are read by a list of their keys";
+    // the demo's hits come from one batch of assemblies: all in one statement
+    EXPECT_GT(mostInOne, 2);
+    EXPECT_EQ(mostInOne, int(askedIn.size()));
+    for (const auto &[assembly, reads] : askedIn)
+        EXPECT_EQ(reads, 1) << assembly.toStdString();
+
+    const auto levelIcon = [&](const QString &number, const QString &version) {
+        QString level;
+        dbs.GetModuleEbene(number, version, level);
+        const QString icon = GetLevelIcon(config, level);
+        return icon.isEmpty() ? u"ImgBaugruppe"_s : icon;
+    };
+    const TSectionInfos &sections = form->ResultGrid()->Sections();
+    for (int row = 0; row < form->GetRowCount(); ++row) {
+        const TResultEntryInfo *entry = form->ResultGrid()->Entry(row);
+        ASSERT_TRUE(entry);
+        const QString number = entry->Record.ValueOrEmpty(u"K_VARI"_s);
+        const QString version = entry->Record.ValueOrEmpty(u"K_VER"_s);
+        TZubRecord katalog;
+        ASSERT_TRUE(dbs.ReadRecord(katalog, u"KATALOG"_s,
+            { number, version, entry->Record.ValueOrEmpty(u"K_LFDNR"_s) },
+            { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
+        const QString named = katalog.ValueOrEmpty(u"K_SACH"_s);
+        const QString namedVersion = katalog.ValueOrEmpty(u"K_SVER"_s);
+        const QStringList expected { named.isEmpty() && namedVersion.isEmpty()
+                ? u"ImgBauteil"_s
+                : levelIcon(named, namedVersion),
+            levelIcon(number, version) };
+        QStringList icons;
+        for (int i = 0; i < sections.Count() && i < entry->RawValues.size(); ++i) {
+            const quint8 kind = sections.GetSection(i)->Kind;
+            if (kind != TSectionInfo::ValueColumn && kind != TSectionInfo::LinkIcons)
+                icons.append(entry->RawValues.at(i));
+        }
+        ASSERT_FALSE(icons.isEmpty());
+        EXPECT_EQ(icons, expected.mid(0, icons.size())) << row;
     }
 }
 
