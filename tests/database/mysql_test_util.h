@@ -10,6 +10,7 @@
 #include "model/zub_data_dictionary.h"
 #include "model/zub_record.h"
 #include "config/zub_config_nat.h"
+#include "config/zub_config_xml_fast.h"
 
 #include <QHash>
 #include <QTemporaryDir>
@@ -22,6 +23,23 @@ namespace mysqltest
 using namespace Qt::StringLiterals;
 
 inline const QString SettingsKey = u"DATABASE\\MySQLNative\\"_s;
+
+// A project file of a MySQL catalogue (database version 6.1, with
+// transactions) on the server's database.
+inline void WriteProject(
+    const QString &path, const QString &host, int port, const QString &database)
+{
+    TZubConfigXMLFast project;
+    project.OpenFile(path);
+    project.BeginCache();
+    project.WriteString(u"DATABASE\\TYP"_s, u"MySQLNative"_s);
+    project.WriteString(u"DATABASE\\Version"_s, u"6.1"_s);
+    project.WriteString(SettingsKey + u"Host"_s, host);
+    project.WriteInteger(SettingsKey + u"Port"_s, port);
+    project.WriteString(SettingsKey + u"Database"_s, database);
+    project.WriteBool(SettingsKey + u"SupportTransactions"_s, true);
+    project.EndCache();
+}
 
 class TMemorySecretStore : public IZubSecretStore
 {

@@ -32,18 +32,7 @@ protected:
         RegisterDatabaseDrivers();
         SetSecretStore(&m_secrets);
         const QString projectPath = m_tmp.path() + u"/katalog.qkk"_s;
-        {
-            TZubConfigXMLFast project;
-            project.OpenFile(projectPath);
-            project.BeginCache();
-            project.WriteString(u"DATABASE\\TYP"_s, u"MySQLNative"_s);
-            project.WriteString(u"DATABASE\\Version"_s, u"6.1"_s);
-            project.WriteString(mysqltest::SettingsKey + u"Host"_s, server->Host());
-            project.WriteInteger(mysqltest::SettingsKey + u"Port"_s, server->Port());
-            project.WriteString(mysqltest::SettingsKey + u"Database"_s, account.Database);
-            project.WriteBool(mysqltest::SettingsKey + u"SupportTransactions"_s, true);
-            project.EndCache();
-        }
+        mysqltest::WriteProject(projectPath, server->Host(), server->Port(), account.Database);
         ASSERT_TRUE(m_config.OpenConfigFile(projectPath, true));
         WriteStoredLogin(&m_config, u"MySQLNative"_s, true, account.User, account.Password, false);
         dbs.SetConfig(&m_config);
