@@ -439,12 +439,19 @@ TEST_F(ReadsH2, PartsListRowsTexts_HeadRowsReadTogetherBeforeTheRows)
             rows.at(i).Row->ValueOrEmpty(u"K_LFDNR"_s), layout);
         EXPECT_EQ(texts.at(i), alone) << i;
     }
-    // the expected ones were taken: a second call reads nothing
+    // a second call reads nothing
     ClearSqlTrace();
     dbs->GetPartsListRowsTexts(texts, u"DE"_s, u"~"_s, rows, nullptr, true, layout, &heads);
     for (const TSqlTraceRow &traced : GetSqlTrace())
         EXPECT_FALSE(traced.Statement.contains(u"k_sach"_s, Qt::CaseInsensitive))
             << traced.Statement.toStdString();
+    // the expected ones were taken by the first: a call with heads of its own
+    // reads just those of its rows
+    TZubDbs::TPartsListHeads fresh;
+    dbs->GetPartsListRowsTexts(texts, u"DE"_s, u"~"_s, rows, nullptr, true, layout, &fresh);
+    EXPECT_EQ(fresh.size(), 4u);
+    EXPECT_FALSE(fresh.count({ u"G1"_s, u"1"_s }));
+    EXPECT_FALSE(fresh.at({ u"C"_s, u"1"_s }).count(u"MAT"_s));
 }
 
 TEST_F(ReadsH2, PartsListRowsTexts_AsEachRowAlone)
