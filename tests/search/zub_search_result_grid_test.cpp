@@ -442,6 +442,11 @@ TEST_F(ResultGridTest, FirstRows_DrawnAtOnceOnlyOnceTheRunHasLasted)
             grid.RefreshTimer()->stop();
             QMetaObject::invokeMethod(grid.RefreshTimer(), "timeout", Qt::DirectConnection);
             EXPECT_EQ(grid.RefreshTimer()->interval(), 1000);
+        } else {
+            // a run drawn at once ticks every second after its first tick
+            grid.RefreshTimer()->stop();
+            QMetaObject::invokeMethod(grid.RefreshTimer(), "timeout", Qt::DirectConnection);
+            EXPECT_EQ(grid.RefreshTimer()->interval(), 1000);
         }
         grid.EndResults();
         const int before = paints.Count;
