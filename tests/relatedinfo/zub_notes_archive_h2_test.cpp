@@ -20,6 +20,7 @@
 #include "zub_demo_h2.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -397,19 +398,27 @@ TEST_F(NotesArchive, FileThatIsNoArchive_IsRefused)
 TEST_F(NotesArchive, StagingFolders_AreTheUsersOnlyAndGoAfterwards)
 {
     AddAttachedNote("content");
+    // the temp folder is shared with the tests that run beside this one:
+    // only the folders that come up while this one runs count
     const auto staging = [] {
-        return QDir(GetTempDir()).entryInfoList({ u"notes-*"_s }, QDir::Dirs | QDir::NoDotAndDotDot);
+        QSet<QString> folders;
+        for (const QFileInfo &folder :
+            QDir(GetTempDir()).entryInfoList({ u"notes-*"_s }, QDir::Dirs | QDir::NoDotAndDotDot))
+            folders.insert(folder.filePath());
+        return folders;
     };
-    ASSERT_TRUE(staging().isEmpty());
-    QStringList seen;
+    const QSet<QString> others = staging();
+    QSet<QString> seen;
     const TZubBaseExporter::TProgressEvent look = [&](bool &, int, const QString &, int) {
-        for (const QFileInfo &folder : staging()) {
-            seen += folder.fileName();
-            EXPECT_EQ(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+        for (const QString &folder : staging() - others) {
+            seen += folder;
+            EXPECT_EQ(QFileInfo(folder).permissions()
+                    & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
-                << folder.filePath().toStdString();
+                << folder.toStdString();
         }
     };
+    const auto gone = [&] { return !staging().intersects(seen); };
     {
         TNoteImExporter exporter(dbs);
         exporter.Progress = look;
@@ -417,7 +426,7 @@ TEST_F(NotesArchive, StagingFolders_AreTheUsersOnlyAndGoAfterwards)
         bool cancelled = false;
         exporter.Export(archive, errors, cancelled);
         EXPECT_FALSE(seen.isEmpty()) << "the export stages its notes";
-        EXPECT_TRUE(staging().isEmpty()) << "and removes them";
+        EXPECT_TRUE(gone()) << "and removes them";
     }
     seen.clear();
     {
@@ -427,7 +436,7 @@ TEST_F(NotesArchive, StagingFolders_AreTheUsersOnlyAndGoAfterwards)
         bool cancelled = false;
         EXPECT_GT(importer.Import(archive, errors, cancelled), 0);
         EXPECT_FALSE(seen.isEmpty()) << "the import unpacks into a staging folder";
-        EXPECT_TRUE(staging().isEmpty()) << "gone when the import ends, not with the importer";
+        EXPECT_TRUE(gone()) << "gone when the import ends, not with the importer";
     }
     // an archive that holds no notes: the import fails
     const QString folder = zubtest::NewFolder();
@@ -437,8 +446,9 @@ TEST_F(NotesArchive, StagingFolders_AreTheUsersOnlyAndGoAfterwards)
     TNoteImExporter importer(second.Dbs);
     TQKErrorCascade errors;
     bool cancelled = false;
+    const QSet<QString> before = staging();
     EXPECT_THROW(importer.Import(archive, errors, cancelled), QKException);
-    EXPECT_TRUE(staging().isEmpty());
+    EXPECT_TRUE((staging() - before).isEmpty());
 }
 
 } // namespace
