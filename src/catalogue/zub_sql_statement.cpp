@@ -58,21 +58,6 @@ QString CommaTextItem(const QString &item)
     return u'"' + text + u'"';
 }
 
-// About the length of a condition group's text, a little more rather than
-// less: the text is reserved once instead of growing step by step.
-qsizetype ConditionSizeHint(const TSqlCondition &group)
-{
-    qsizetype size = 16;
-    for (int i = 0; i < group.Count(); ++i) {
-        const TSqlConditionItem *item = group.GetItem(i);
-        if (const auto *comparison = dynamic_cast<const TSqlSimpleCondition *>(item))
-            size += 112 + comparison->Left.Value.size() + comparison->Right.Value.size();
-        else
-            size += 16 + ConditionSizeHint(static_cast<const TSqlCondition &>(*item));
-    }
-    return size;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -90,14 +75,10 @@ QString TZubSqlStatement::BuildStatement(IZubFieldInfoProvider *fieldInfo, const
 QString TZubSqlStatement::StatementText(IZubFieldInfoProvider *fieldInfo, const TSqlSelect &select)
 {
     // The clauses are written in text order, so that the parameters follow it.
-    const QString selectText = SelectClause(fieldInfo, select);
-    const QString fromText = FromClause(fieldInfo, select);
-    const QString whereText = WhereClause(fieldInfo, select);
-    const QString orderText = OrderByClause(select);
-    QString text;
-    // room for a row limit the dialect appends
-    text.reserve(selectText.size() + fromText.size() + whereText.size() + orderText.size() + 32);
-    text.append(selectText).append(fromText).append(whereText).append(orderText);
+    QString text = SelectClause(fieldInfo, select);
+    text += FromClause(fieldInfo, select);
+    text += WhereClause(fieldInfo, select);
+    text += OrderByClause(select);
     return text;
 }
 
@@ -355,9 +336,8 @@ QString TZubSqlStatement::FromClause(IZubFieldInfoProvider *fieldInfo, const TSq
 QString TZubSqlStatement::JoinText(
     IZubFieldInfoProvider *fieldInfo, const TSqlSelect &select, const TSqlJoin &join)
 {
-    QString text;
-    text.reserve(64 + ConditionSizeHint(join.OnCondition));
-    text.append(JoinWord(join.JoinType)).append(u' ').append(join.JoinTable.isEmpty() ? u"????"_s : MapTable(join.JoinTable));
+    QString text = JoinWord(join.JoinType);
+    text.append(u' ').append(join.JoinTable.isEmpty() ? u"????"_s : MapTable(join.JoinTable));
     text.append(u' ');
     if (!join.Alias.isEmpty())
         text.append(u' ').append(MapAlias(join.Alias)).append(u' ');
@@ -371,9 +351,8 @@ QString TZubSqlStatement::WhereClause(IZubFieldInfoProvider *fieldInfo, const TS
 {
     if (select.Where.Count() == 0)
         return QString();
-    QString text;
-    text.reserve(ConditionSizeHint(select.Where));
-    text.append(u"where "_s).append(Separator);
+    QString text = u"where "_s;
+    text.append(Separator);
     AppendConditionText(text, fieldInfo, select, select.Where);
     return text;
 }
