@@ -177,6 +177,8 @@ void TZubPartsSearch::Prepare(
         throw QKException(TranslateW(u"!!Keine Datenbank geöffnet"_s));
     Cancelled = false;
     m_rowsRead = 0;
+    m_carriedNames = TCarriedNames();
+    m_lastAssembly.reset();
     m_textMode = textMode;
     m_words.clear();
     m_searchFields.Assign(&fields);
@@ -612,11 +614,10 @@ void TZubPartsSearch::BuildIndexKeySelect(TSqlDbsSelect &select)
 
 // --- delivering rows --------------------------------------------------------------------
 
-TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
+const TZubPartsSearch::TCarriedNames &TZubPartsSearch::CarriedNames()
 {
-    TCarried carried;
-    if (!OnFoundRow || select.Distinct || select.CountOnly || select.SelectsAllFields())
-        return carried;
+    if (m_carriedNames.Made)
+        return m_carriedNames;
     const IRefZubDataBaseDescription ref = Database()->GetConfig().GetDataBaseDescriptionRef();
     const TZubDataBaseDescription *dictionary = ref ? ref->GetDescription() : nullptr;
     // the fields asked for and those the records are matched and their
@@ -642,6 +643,20 @@ TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
         }
         return names;
     };
+    m_carriedNames.Katalog = fieldsOf(Katalog);
+    m_carriedNames.Mat = fieldsOf(Mat);
+    m_carriedNames.Made = true;
+    return m_carriedNames;
+}
+
+TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
+{
+    TCarried carried;
+    if (!OnFoundRow || select.Distinct || select.CountOnly || select.SelectsAllFields())
+        return carried;
+    const IRefZubDataBaseDescription ref = Database()->GetConfig().GetDataBaseDescriptionRef();
+    const TZubDataBaseDescription *dictionary = ref ? ref->GetDescription() : nullptr;
+    const TCarriedNames &names = CarriedNames();
     // a table counts when every row of the select has its row: the from
     // table or an inner join under the table's own name
     const auto read = [&](const QString &table) {
@@ -652,7 +667,7 @@ TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
     };
     if (!read(Katalog))
         return carried;
-    carried.KatalogFields = fieldsOf(Katalog);
+    carried.KatalogFields = names.Katalog;
     if (carried.KatalogFields.isEmpty())
         return carried;
     // a plain column of the select (no function, no other kind) for the field
@@ -690,7 +705,7 @@ TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
     // repeated, and the grid needs no read of its own for them
     const bool joinable = !read(Mat) && select.GetFromTable() != Mat && !select.FindJoin(Mat);
     if (read(Mat) || joinable) {
-        carried.MatFields = fieldsOf(Mat);
+        carried.MatFields = names.Mat;
         if (!carried.MatFields.isEmpty()) {
             if (joinable)
                 select.AddMatJoin(Katalog, Mat, false);
@@ -757,6 +772,7 @@ void TZubPartsSearch::RunAndDeliver(
     Pump();
     if (Cancelled)
         return;
+    m_lastAssembly.reset();
     const TCarried carried = CarryWholeRows(select);
     TZubDbsBase &database = *Database();
     const TZubQueryHandle query = database.CreateAbfrageSql(select);
@@ -777,65 +793,115 @@ void TZubPartsSearch::RunAndDeliver(
     // The rows of several assemblies: delivered assembly by assembly in the
     // batch's order, each assembly's rows in the order the database gave
     // them, as one select per assembly would give them. A row waits as its
-    // values alone while it has the columns of the first (as every row of
-    // one statement has), so that the record read into is kept for the
-    // next row.
-    struct TWaiting {
-        std::vector<QString> Values;
-        std::optional<TZubRecord> Whole;
-    };
-    std::vector<std::vector<TWaiting>> byAssembly(assemblies->Keys.size());
+    // values alone (in one flat list) while it has the columns of the first
+    // (as every row of one statement has), so that the record read into is
+    // kept for the next row; a row of other columns waits whole.
+    std::vector<QString> values;
+    std::vector<TZubRecord> wholes;
+    // per assembly its rows: >= 0 the place of a row's values in values by
+    // rows, < 0 the place -1 - n of a whole row in wholes
+    std::vector<std::vector<qsizetype>> byAssembly(assemblies->Keys.size());
     TZubRecord shape;
-    const auto sameColumns = [&shape](const TZubRecord &record) {
-        if (record.FieldCount() != shape.FieldCount())
+    int width = 0;
+    const auto sameColumns = [&shape, &width](const TZubRecord &record) {
+        if (record.FieldCount() != width)
             return false;
-        for (int f = 0; f < record.FieldCount(); ++f) {
+        for (int f = 0; f < width; ++f) {
             if (record.GetField(f)->Name() != shape.GetField(f)->Name())
                 return false;
         }
         return true;
     };
+    // the columns of the shape the assembly keys are read from: K_VARI and
+    // K_VER as the row's fields take them, K_SACH and K_SVER by name
+    const auto katalogColumn = [&reader](const QString &name) {
+        const int at = reader.Katalog.Shape.IndexOfField(name);
+        return at < 0 ? -1 : reader.Katalog.Columns[size_t(at)];
+    };
+    int numberColumn = -1;
+    int versionColumn = -1;
+    int namedColumn = -1;
+    int namedVersionColumn = -1;
+    const auto valueAt = [](const TZubRecord &record, int column) {
+        return column >= 0 && column < record.FieldCount() ? record.GetField(column)->Value()
+                                                           : QString();
+    };
     std::set<std::pair<QString, QString>> heads;
     std::set<std::pair<QString, QString>> named;
+    std::pair<QString, QString> lastHead;
+    std::pair<QString, QString> lastNamed;
     bool first = true;
+    qsizetype waitingRows = 0;
     while (!database.AbfrageEof(query)) {
         database.AbfrageGetRecord(query, all);
         database.AbfrageNext(query);
         if (first) {
             shape = all;
+            width = shape.FieldCount();
             first = false;
+            if (reader.Katalog.Last < width) {
+                numberColumn = katalogColumn(u"K_VARI"_s);
+                versionColumn = katalogColumn(u"K_VER"_s);
+            }
+            namedColumn = shape.IndexOfField(u"K_SACH"_s);
+            namedVersionColumn = shape.IndexOfField(u"K_SVER"_s);
         }
-        TakeTableFields(all, Katalog, reader.Katalog, reader.Row);
-        const int at = assemblies->IndexOf(
-            reader.Row.ValueOrEmpty(u"K_VARI"_s), reader.Row.ValueOrEmpty(u"K_VER"_s));
+        const bool same = sameColumns(all);
+        QString number;
+        QString version;
+        QString namedNumber;
+        QString namedVersion;
+        if (same && numberColumn >= 0 && versionColumn >= 0) {
+            number = valueAt(all, numberColumn);
+            version = valueAt(all, versionColumn);
+        } else {
+            TakeTableFields(all, Katalog, reader.Katalog, reader.Row);
+            number = reader.Row.ValueOrEmpty(u"K_VARI"_s);
+            version = reader.Row.ValueOrEmpty(u"K_VER"_s);
+        }
+        if (same) {
+            namedNumber = valueAt(all, namedColumn);
+            namedVersion = valueAt(all, namedVersionColumn);
+        } else {
+            namedNumber = all.ValueOrEmpty(u"K_SACH"_s);
+            namedVersion = all.ValueOrEmpty(u"K_SVER"_s);
+        }
+        const int at = assemblies->IndexOf(number, version);
         if (at < 0)
             continue;
-        TWaiting waiting;
-        if (sameColumns(all)) {
-            waiting.Values.reserve(size_t(all.FieldCount()));
-            for (int f = 0; f < all.FieldCount(); ++f)
-                waiting.Values.push_back(all.GetField(f)->Value());
+        if (same) {
+            values.reserve(values.size() + size_t(width));
+            for (int f = 0; f < width; ++f)
+                values.push_back(all.GetField(f)->Value());
+            byAssembly[size_t(at)].push_back(waitingRows++);
         } else {
-            waiting.Whole = all;
+            wholes.push_back(all);
+            byAssembly[size_t(at)].push_back(-qsizetype(wholes.size()));
         }
-        byAssembly[size_t(at)].push_back(std::move(waiting));
         // the head rows the rows' texts and icons take: of the row's
-        // assembly and of the one it names
-        heads.emplace(reader.Row.ValueOrEmpty(u"K_VARI"_s), reader.Row.ValueOrEmpty(u"K_VER"_s));
-        QString number = all.ValueOrEmpty(u"K_SACH"_s);
-        QString version = all.ValueOrEmpty(u"K_SVER"_s);
-        if (!number.isEmpty() || !version.isEmpty())
-            named.emplace(std::move(number), std::move(version));
+        // assembly and of the one it names (a statement gives an
+        // assembly's rows together: each is inserted once in a row)
+        if (heads.empty() || lastHead.first != number || lastHead.second != version) {
+            lastHead = { number, version };
+            heads.insert(lastHead);
+        }
+        if ((!namedNumber.isEmpty() || !namedVersion.isEmpty())
+            && (named.empty() || lastNamed.first != namedNumber
+                || lastNamed.second != namedVersion)) {
+            lastNamed = { std::move(namedNumber), std::move(namedVersion) };
+            named.insert(lastNamed);
+        }
     }
     if (auto *catalogue = qobject_cast<TZubDbs *>(&database); catalogue && !heads.empty())
         catalogue->ExpectModuleHeads({ heads.begin(), heads.end() }, { named.begin(), named.end() });
-    for (const std::vector<TWaiting> &rows : byAssembly) {
-        for (const TWaiting &waiting : rows) {
-            if (waiting.Whole) {
-                DeliverRow(*waiting.Whole, carried, flags, reader);
+    for (const std::vector<qsizetype> &rows : byAssembly) {
+        for (const qsizetype waiting : rows) {
+            if (waiting < 0) {
+                DeliverRow(wholes[size_t(-waiting - 1)], carried, flags, reader);
             } else {
-                for (int f = 0; f < shape.FieldCount(); ++f)
-                    shape.GetField(f)->SetValue(waiting.Values[size_t(f)]);
+                const size_t from = size_t(waiting) * size_t(width);
+                for (int f = 0; f < width; ++f)
+                    shape.GetField(f)->SetValue(values[from + size_t(f)]);
                 DeliverRow(shape, carried, flags, reader);
             }
             Pump();
@@ -928,6 +994,7 @@ void TZubPartsSearch::DeliverRecords(const TZubRecords &rows, quint8 flags)
     Pump();
     if (Cancelled)
         return;
+    m_lastAssembly.reset();
     // the rows' materials read together
     const auto materialKey = [](const TZubRecord &row) {
         return QStringList { row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s) };
@@ -977,13 +1044,18 @@ bool TZubPartsSearch::AcceptRow(const TZubRecord &row, const TZubRecord &materia
     if ((flags & raFilter) && filter && filter->IsActive()
         && (!filter->RecordPasses(Mat, material) || !filter->RecordPasses(Katalog, row)))
         return false;
+    const quint8 tests = flags & (raSubModule | raVisible);
+    if (!tests)
+        return true;
     const QString number = row.ValueOrEmpty(u"K_VARI"_s);
     const QString version = row.ValueOrEmpty(u"K_VER"_s);
-    if ((flags & raSubModule) && !Cache().IsSubModule(number, version))
-        return false;
-    if ((flags & raVisible) && !Cache().IsVisibleSubModule(number, version))
-        return false;
-    return true;
+    if (m_lastAssembly && m_lastAssembly->Tests == tests && m_lastAssembly->Number == number
+        && m_lastAssembly->Version == version)
+        return m_lastAssembly->Accepted;
+    const bool accepted = (!(tests & raSubModule) || Cache().IsSubModule(number, version))
+        && (!(tests & raVisible) || Cache().IsVisibleSubModule(number, version));
+    m_lastAssembly = TLastAssembly { number, version, tests, accepted };
+    return accepted;
 }
 
 void TZubPartsSearch::Progress()

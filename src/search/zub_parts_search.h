@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -227,6 +228,14 @@ private:
         QList<int> Texts;
     };
     TCarried CarryWholeRows(TSqlDbsSelect &select);
+    // The names of the fields CarryWholeRows carries of KATALOG and of MAT,
+    // worked out once a search from the dictionary and what is asked for.
+    struct TCarriedNames {
+        bool Made = false;
+        QStringList Katalog;
+        QStringList Mat;
+    };
+    const TCarriedNames &CarriedNames();
     // Runs the select and delivers its rows; with assemblies, the rows are
     // delivered grouped by the batch's assemblies in their order, and rows
     // of none of them are passed over.
@@ -260,6 +269,17 @@ private:
     void Pump();
     void CloseWarmUpQuery();
 
+    TCarriedNames m_carriedNames;
+    // The assembly AcceptRow last placed in the tree, the tests it ran
+    // (raSubModule, raVisible) and its answer: the rows of one assembly
+    // come together, and the tests are run once for them.
+    struct TLastAssembly {
+        QString Number;
+        QString Version;
+        quint8 Tests = 0;
+        bool Accepted = false;
+    };
+    std::optional<TLastAssembly> m_lastAssembly;
     TNavigationPath m_root;
     std::shared_ptr<IModuleSearchCache> m_cache;
     TStuecklistenFelder m_searchFields;
