@@ -870,7 +870,6 @@ void TZubPartsSearch::RunAndDeliver(
         if (at < 0)
             continue;
         if (same) {
-            values.reserve(values.size() + size_t(width));
             for (int f = 0; f < width; ++f)
                 values.push_back(all.GetField(f)->Value());
             byAssembly[size_t(at)].push_back(waitingRows++);
@@ -1049,12 +1048,11 @@ bool TZubPartsSearch::AcceptRow(const TZubRecord &row, const TZubRecord &materia
         return true;
     const QString number = row.ValueOrEmpty(u"K_VARI"_s);
     const QString version = row.ValueOrEmpty(u"K_VER"_s);
-    if (m_lastAssembly && m_lastAssembly->Tests == tests && m_lastAssembly->Number == number
-        && m_lastAssembly->Version == version)
+    if (m_lastAssembly && m_lastAssembly->Number == number && m_lastAssembly->Version == version)
         return m_lastAssembly->Accepted;
     const bool accepted = (!(tests & raSubModule) || Cache().IsSubModule(number, version))
         && (!(tests & raVisible) || Cache().IsVisibleSubModule(number, version));
-    m_lastAssembly = TLastAssembly { number, version, tests, accepted };
+    m_lastAssembly = TLastAssembly { number, version, accepted };
     return accepted;
 }
 

@@ -270,13 +270,12 @@ private:
     void CloseWarmUpQuery();
 
     TCarriedNames m_carriedNames;
-    // The assembly AcceptRow last placed in the tree, the tests it ran
-    // (raSubModule, raVisible) and its answer: the rows of one assembly
-    // come together, and the tests are run once for them.
+    // The assembly AcceptRow last placed in the tree and its answer, kept
+    // through one delivery (whose rows are tested alike): the rows of one
+    // assembly come together, and the tree is asked once for them.
     struct TLastAssembly {
         QString Number;
         QString Version;
-        quint8 Tests = 0;
         bool Accepted = false;
     };
     std::optional<TLastAssembly> m_lastAssembly;
