@@ -490,6 +490,51 @@ void TZubPartsSearch::AddFieldConditions(TSqlDbsSelect &select,
         if (IsRowTable(table))
             select.AddSearchField(*Database(), table, field, value);
     }
+    MirrorMaterialKeyConditions(select);
+}
+
+void TZubPartsSearch::MirrorMaterialKeyConditions(TSqlDbsSelect &select)
+{
+    TZubDbsBase &database = *Database();
+    // H2 compares the keys' texts exactly (or both without case, where the
+    // dictionary describes them alike), so a value's test gives the same
+    // answer for either key of a row and its material
+    if (database.GetDataBaseTyp() != u"H2Database"_s || select.GetFromTable() == Mat)
+        return;
+    const TSqlJoin *join = select.FindJoin(Mat);
+    if (!join || join->JoinTable != Mat || join->JoinType != jtInner)
+        return;
+    const IRefZubDataBaseDescription ref = database.GetConfig().GetDataBaseDescriptionRef();
+    const TZubDataBaseDescription *dictionary = ref ? ref->GetDescription() : nullptr;
+    const auto alike = [&](const QString &rowField, const QString &materialField) {
+        const TZubDataBaseField *row = dictionary ? dictionary->FindField(Katalog, rowField) : nullptr;
+        const TZubDataBaseField *material
+            = dictionary ? dictionary->FindField(Mat, materialField) : nullptr;
+        return row && material && row->IsCaseInsensitive() == material->IsCaseInsensitive();
+    };
+    const std::pair<QString, QString> keys[] = { { u"M_MATNR"_s, u"K_MATNR"_s },
+        { u"M_VER"_s, u"K_MVER"_s } };
+    // the where's own comparisons, which all must hold: the search's
+    // conditions are joined by "and"
+    TSqlCondition &where = select.Where;
+    std::vector<std::unique_ptr<TSqlSimpleCondition>> mirrored;
+    for (int i = 0; i < where.Count(); ++i) {
+        const auto *comparison = dynamic_cast<const TSqlSimpleCondition *>(where.GetItem(i));
+        if (!comparison || !comparison->Left.IsField() || !comparison->Right.IsConstant()
+            || comparison->Left.FieldRef.Table.compare(Mat, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const auto &[materialField, rowField] : keys) {
+            if (comparison->Left.FieldRef.Field.compare(materialField, Qt::CaseInsensitive) != 0
+                || !alike(rowField, materialField))
+                continue;
+            auto copy = std::make_unique<TSqlSimpleCondition>(*comparison);
+            copy->Left.FieldRef.Table = Katalog;
+            copy->Left.FieldRef.Field = rowField;
+            mirrored.push_back(std::move(copy));
+        }
+    }
+    for (std::unique_ptr<TSqlSimpleCondition> &copy : mirrored)
+        where.AddComparison(u"and"_s, std::move(copy));
 }
 
 void TZubPartsSearch::AddTextConditions(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields,

@@ -178,6 +178,12 @@ private:
         const QString &language, int &textField);
     void AddFieldConditions(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields,
         const QStringList &values, int textField);
+    // Where the select reads the parts-list rows before their materials
+    // (an inner join of MAT on the row's material key) on H2, each condition
+    // on the material's key is given to the row's key beside it: the join
+    // pairs equal values only, so no row is lost, and H2 passes over the
+    // rows of other materials before it looks their materials up.
+    void MirrorMaterialKeyConditions(TSqlDbsSelect &select);
     void AddTextConditions(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields,
         const TStuecklistenFelder &searchFields, const QStringList &words);
     void BuildFieldSelect(TSqlDbsSelect &select, const TStuecklistenFelder &rowFields,

@@ -236,6 +236,36 @@ TEST_F(PartsSearchTest, AFieldSearchedTwiceIsOneFieldOfTheRow)
     ExpectEveryStrategy(fields, { u"20"_s, u"50*"_s, u"3*"_s }, false, {});
 }
 
+// A material number that compares without case pairs a row with the
+// material whose number differs from the row's own in case: the select over
+// the catalogue and the walk, which reads the rows before their materials,
+// find the same rows for an exact number.
+TEST_F(PartsSearchTest, MaterialNumberWithoutCaseFindsRowsWrittenInAnotherCase)
+{
+    const IRefZubDataBaseDescription dictionary = cat->Config.GetDataBaseDescriptionRef();
+    TZubDataBaseDescription &described = *dictionary->GetDescription();
+    described.FindField(u"MAT"_s, u"M_MATNR"_s)->Flags |= FieldFlag::CaseInsensitive;
+    QStringList errors;
+    cat->Dbs->CreateTable(
+        *described.FindTable(u"MAT"_s), &errors, TZubCreateTableMode::CreateOrClear);
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+    TZubRecord material;
+    material.SetValue(u"M_MATNR"_s, u"CASE-1"_s);
+    material.SetValue(u"M_VER"_s, u"1"_s);
+    cat->Dbs->InsertRecord(u"MAT"_s, material);
+    AddPart(u"A/1"_s, u"case-1"_s, u"40"_s);
+    TStuecklistenFelder fields;
+    AddFields(fields, { u"MAT.M_MATNR"_s });
+    fields.GetFeld(0)->ExactSearch = true;
+    for (const int strategy : { 0, 1 }) {
+        SCOPED_TRACE(strategy);
+        cat->Config.WriteInteger(u"DATABASE\\Suche\\SucheStrategy"_s, strategy);
+        hits.clear();
+        ASSERT_TRUE(search.Search(fields, { u"CASE-1"_s }));
+        EXPECT_EQ(hits, QStringList { u"A/1/P0008"_s });
+    }
+}
+
 TEST_F(PartsSearchTest, UnknownStrategySearchesNothing)
 {
     EXPECT_TRUE(Run(5, u"MAT.M_MATNR"_s, u"*"_s).isEmpty());
