@@ -874,7 +874,6 @@ void TZubPartsSearch::RunAndDeliver(
     std::set<std::pair<QString, QString>> heads;
     std::set<std::pair<QString, QString>> named;
     std::pair<QString, QString> lastHead;
-    std::pair<QString, QString> lastNamed;
     bool first = true;
     qsizetype waitingRows = 0;
     while (!database.AbfrageEof(query)) {
@@ -923,18 +922,14 @@ void TZubPartsSearch::RunAndDeliver(
             byAssembly[size_t(at)].push_back(-qsizetype(wholes.size()));
         }
         // the head rows the rows' texts and icons take: of the row's
-        // assembly and of the one it names (a statement gives an
-        // assembly's rows together: each is inserted once in a row)
+        // assembly (a statement gives an assembly's rows together: each is
+        // inserted once in a row) and of the one it names
         if (heads.empty() || lastHead.first != number || lastHead.second != version) {
             lastHead = { number, version };
             heads.insert(lastHead);
         }
-        if ((!namedNumber.isEmpty() || !namedVersion.isEmpty())
-            && (named.empty() || lastNamed.first != namedNumber
-                || lastNamed.second != namedVersion)) {
-            lastNamed = { std::move(namedNumber), std::move(namedVersion) };
-            named.insert(lastNamed);
-        }
+        if (!namedNumber.isEmpty() || !namedVersion.isEmpty())
+            named.emplace(std::move(namedNumber), std::move(namedVersion));
     }
     if (auto *catalogue = qobject_cast<TZubDbs *>(&database); catalogue && !heads.empty())
         catalogue->ExpectModuleHeads({ heads.begin(), heads.end() }, { named.begin(), named.end() });
