@@ -7,6 +7,31 @@
 // ---------------------------------------------------------------------------
 // TQKGridItem
 
+const QVariant *TQKGridItem::Cell::Find(int role) const
+{
+    for (const auto &[r, value] : data) {
+        if (r == role)
+            return &value;
+    }
+    return nullptr;
+}
+
+void TQKGridItem::Cell::Set(int role, const QVariant &value)
+{
+    for (auto &[r, v] : data) {
+        if (r == role) {
+            v = value;
+            return;
+        }
+    }
+    data.emplace_back(role, value);
+}
+
+void TQKGridItem::Cell::Remove(int role)
+{
+    std::erase_if(data, [role](const auto &entry) { return entry.first == role; });
+}
+
 void TQKGridItem::MakeTexts() const
 {
     const TQKGridRowTexts *make = m_makeTexts;
@@ -34,7 +59,8 @@ QVariant TQKGridItem::Data(int column, int role) const
         return Text(column);
     if (column < 0 || std::size_t(column) >= m_cells.size())
         return QVariant();
-    return m_cells[std::size_t(column)].data.value(role);
+    const QVariant *value = m_cells[std::size_t(column)].Find(role);
+    return value ? *value : QVariant();
 }
 
 QStringList TQKGridItem::Texts() const
@@ -193,7 +219,7 @@ QModelIndex TQKGridModel::AddRows(const QList<QStringList> &rows,
             item->m_cells[std::size_t(i)].text = texts.at(i);
         for (const auto &[role, value] : firstCellData.value(r)) {
             if (value.isValid())
-                item->m_cells[0].data.insert(role, value);
+                item->m_cells[0].Set(role, value);
         }
         made.push_back(std::move(item));
     }
@@ -218,9 +244,10 @@ QModelIndex TQKGridModel::AddRowsMadeLater(
         auto item = std::make_unique<TQKGridItem>();
         item->m_parent = owner;
         item->m_cells.resize(std::size_t(std::max(ColumnCount(), 1)));
+        item->m_cells[0].data.reserve(std::size_t(data.size()));
         for (const auto &[role, value] : data) {
             if (value.isValid())
-                item->m_cells[0].data.insert(role, value);
+                item->m_cells[0].Set(role, value);
         }
         item->m_makeTexts = &m_rowTexts;
         item->m_row = int(owner->m_children.size());
@@ -315,9 +342,9 @@ bool TQKGridModel::setData(const QModelIndex &index, const QVariant &value, int 
         return true;
     }
     if (value.isValid())
-        cell.data.insert(role, value);
+        cell.Set(role, value);
     else
-        cell.data.remove(role);
+        cell.Remove(role);
     if (IsRowRole(role))
         Q_EMIT dataChanged(IndexOf(item, 0), IndexOf(item, ColumnCount() - 1), { role });
     else

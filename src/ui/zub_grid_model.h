@@ -80,7 +80,11 @@ private:
     friend class TQKGridModel;
     struct Cell {
         QString text;
-        QMap<int, QVariant> data;
+        // (role, value), each role once; a cell holds few, so a flat list
+        std::vector<std::pair<int, QVariant>> data;
+        const QVariant *Find(int role) const;
+        void Set(int role, const QVariant &value);
+        void Remove(int role);
     };
     // a row added without its texts gets them from the model's maker here
     void MakeTexts() const;

@@ -532,16 +532,20 @@ void TFastSearch::SetHitPosition(int index, int count)
     UpdateButtons();
     if (m_running || !m_form)
         return;
-    if (!m_everRefreshed || ClockMs() - m_lastRefreshMs >= CounterRefreshMs)
+    if (!m_everRefreshed || ClockMs() - m_lastRefreshMs >= CounterRefreshMs) {
         RefreshCounter();
-    else
+    } else if (!m_counterPosted) {
+        // the message shows the position as it is when it arrives
+        m_counterPosted = true;
         QCoreApplication::postEvent(m_form, new QEvent(TFormFastSearch::CounterMessage));
+    }
 }
 
 void TFastSearch::RefreshCounter()
 {
     m_lastRefreshMs = ClockMs();
     m_everRefreshed = true;
+    m_counterPosted = false;
     ++m_counterRefreshes;
     if (!Alive())
         return;

@@ -175,6 +175,8 @@ private:
     int m_hitCount = 0;
     qint64 m_lastRefreshMs = 0;
     bool m_everRefreshed = false;
+    // a counter message is on its way; further changes wait for it
+    bool m_counterPosted = false;
     int m_counterRefreshes = 0;
     TFastSearchEvent m_onSearch;
     TFastSearchEvent m_onCriteria;

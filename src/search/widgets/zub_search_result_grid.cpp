@@ -150,6 +150,11 @@ TFormSearchResultGrid::TFormSearchResultGrid(QWidget *parent)
     });
     connect(m_grid->GridModel(), &QAbstractItemModel::rowsAboutToBeRemoved, this,
         [this](const QModelIndex &parent, int first, int last) {
+            if (!parent.isValid() && first == 0
+                && last == m_grid->GridModel()->rowCount(parent) - 1) {
+                m_entries.clear(); // every row goes
+                return;
+            }
             for (int row = first; row <= last; ++row) {
                 const QModelIndex index = m_grid->GridModel()->index(row, 0, parent);
                 auto *entry = reinterpret_cast<TResultEntryInfo *>(
@@ -399,7 +404,17 @@ void TFormSearchResultGrid::resizeEvent(QResizeEvent *event)
 
 void TFormSearchResultGrid::Clear()
 {
-    m_grid->GridModel()->Clear();
+    TQKGridModel *model = m_grid->GridModel();
+    const QItemSelectionModel *selection = m_grid->selectionModel();
+    if (model->rowCount() > 0) {
+        // Without a selection or current row the rows are simply removed:
+        // a reset of the model would also reset the header, which then
+        // measures its captions again at the next layout of the grid.
+        if (selection && !selection->hasSelection() && !selection->currentIndex().isValid())
+            model->removeRows(0, model->rowCount());
+        else
+            model->Clear();
+    }
     m_entries.clear();
     m_notFound->hide();
 }
@@ -555,9 +570,27 @@ std::unique_ptr<TResultEntryInfo> TFormSearchResultGrid::MakeRow(
         entry->EDocu = std::make_unique<TEDocuSearchResultRecord>();
         entry->EDocu->Assign(*hit.EDocu);
     }
-    entry->Record.SetValue(ResultTypeField, hit.ResultType);
-    for (int i = 0; i < hit.KeyNames.size(); ++i)
-        entry->Record.SetValue(hit.KeyNames.at(i), hit.KeyValues.value(i));
+    // the record of the type and keys: a copy of the empty record of these
+    // names, its values set in place
+    if (!m_recordPrototype || m_prototypeKeyNames != hit.KeyNames) {
+        m_recordPrototype = std::make_unique<TZubRecord>();
+        m_recordPrototype->SetValue(ResultTypeField, QString());
+        m_prototypeKeyNames = hit.KeyNames;
+        m_prototypeSlots.clear();
+        for (const QString &name : hit.KeyNames) {
+            m_recordPrototype->SetValue(name, QString());
+            const TZubField *field = m_recordPrototype->FieldByName(name);
+            int slot = 0;
+            while (m_recordPrototype->GetField(slot) != field)
+                ++slot;
+            m_prototypeSlots.push_back(slot);
+        }
+    }
+    entry->Record = *m_recordPrototype;
+    // (a key named like the type field overwrites it, as SetValue would)
+    entry->Record.GetField(0)->SetValue(hit.ResultType);
+    for (qsizetype i = 0; i < hit.KeyNames.size(); ++i)
+        entry->Record.GetField(m_prototypeSlots[size_t(i)])->SetValue(hit.KeyValues.value(i));
     cells.clear();
     if (m_sections.Count() > 0) {
         const qsizetype captions = hit.CaptionValues.size();
@@ -576,7 +609,8 @@ std::unique_ptr<TResultEntryInfo> TFormSearchResultGrid::MakeRow(
             }
             case TSectionInfo::LinkIcons:
                 entry->LinkTargets = hit.LinkTargets;
-                entry->RawValues.append(hit.LinkTargets.join(u','));
+                entry->RawValues.append(hit.LinkTargets.size() == 1 ? hit.LinkTargets.first()
+                                                                    : hit.LinkTargets.join(u','));
                 break;
             default:
                 entry->RawValues.append(hit.IconNames.value(nextIcon++));

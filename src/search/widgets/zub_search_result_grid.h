@@ -262,4 +262,8 @@ private:
     TVisObject *m_visObject = nullptr;
     QPointer<TZubDbsBase> m_database;
     std::vector<std::unique_ptr<TResultEntryInfo>> m_entries; // index in the row's user data
+    // the empty record of the last hit's key names, and the field of each
+    std::unique_ptr<TZubRecord> m_recordPrototype;
+    QStringList m_prototypeKeyNames;
+    std::vector<int> m_prototypeSlots;
 };

@@ -312,6 +312,7 @@ void TFormStdSuche::DoSearch()
 {
     const TPageSearchRun run(*this);
     m_rowsAdded = 0;
+    m_foundText.clear(); // translated once per run
     m_hits.Clear();
     m_hitRows.clear();
     m_hitTexts.clear();
@@ -395,8 +396,9 @@ void TFormStdSuche::FlushHits(bool throttled)
             {
                 form->m_grid->Resort();
                 form->FireCountChanged();
-                form->SetInfoText(QString::number(form->m_rowsAdded) + u' '
-                    + TranslateW(u"!!Bauteile gefunden"_s));
+                if (form->m_foundText.isEmpty())
+                    form->m_foundText = TranslateW(u"!!Bauteile gefunden"_s);
+                form->SetInfoText(QString::number(form->m_rowsAdded) + u' ' + form->m_foundText);
             }
         } end { this };
         QList<QStringList> keys;

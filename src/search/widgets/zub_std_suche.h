@@ -106,6 +106,7 @@ private:
     // assemblies, which later batches share), given with every batch
     TKnownTexts m_gridTexts;
     int m_rowsAdded = 0;
+    QString m_foundText; // "!!Bauteile gefunden" in the interface language
     bool m_historyFallback = false;
     bool m_creating = true;
 };

@@ -879,12 +879,15 @@ void TZubSuchFormWithResultGrid::RunSearchNow()
             form->AfterSearch();
             if (form->m_grid)
                 form->m_grid->EndResults();
+            form->m_searchRunning = false;
+            form->ForgetPartRowContext();
             form->ShowBusy(false);
         }
     };
     BeforeSearch();
     if (m_grid)
         m_grid->BeginResults();
+    m_searchRunning = true;
     TEnd end { this };
     DoSearch();
 }
@@ -903,6 +906,7 @@ void TZubSuchFormWithResultGrid::ClearResults()
 {
     m_assemblyIcons.clear();
     m_assemblyHeads.clear();
+    ForgetPartRowContext();
     if (m_grid)
         m_grid->Clear();
     FireCountChanged();
@@ -1114,6 +1118,35 @@ QString TZubSuchFormWithResultGrid::AssemblyIcon(const QString &kVari, const QSt
     return icon;
 }
 
+const TZubSuchFormWithResultGrid::TPartRowContext &TZubSuchFormWithResultGrid::PartRowContext()
+{
+    if (!m_partRowContext) {
+        const QString hint = TranslateW(u"!!Bestellung"_s);
+        m_partRowContext = TPartRowContext { DatabaseLanguage(), EntryOrderable(),
+            { u"ImgShopBasket"_s }, { { u"ImgShopBasket"_s, hint } } };
+    }
+    return *m_partRowContext;
+}
+
+bool TZubSuchFormWithResultGrid::AssemblyShowable(const QString &kVari, const QString &kVer)
+{
+    const TAssemblyLinkCheckService &check = AssemblyLinkCheckService();
+    if (!check)
+        return true;
+    const auto known = m_showableAssemblies.find({ kVari, kVer });
+    if (known != m_showableAssemblies.end())
+        return known->second;
+    const bool showable = check(kVari, kVer);
+    m_showableAssemblies.emplace(std::pair { kVari, kVer }, showable);
+    return showable;
+}
+
+void TZubSuchFormWithResultGrid::ForgetPartRowContext()
+{
+    m_partRowContext.reset();
+    m_showableAssemblies.clear();
+}
+
 int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,
     const QString &kVari, const QString &kVer, const QString &kLfdnr)
 {
@@ -1135,21 +1168,16 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
             report(0);
         return 0;
     }
-    // the hits whose assembly a catalogue page can show, asked once per
-    // assembly
+    // outside a search run nothing is kept from an earlier call
+    if (!m_searchRunning)
+        ForgetPartRowContext();
+    // the hits whose assembly a catalogue page can show
     QList<bool> shown;
     QList<QStringList> rowKeys;
-    std::map<std::pair<QString, QString>, bool> showable;
-    const TAssemblyLinkCheckService &check = AssemblyLinkCheckService();
     for (const QStringList &hit : hits) {
         const QString kVari = hit.value(0);
         const QString kVer = hit.value(1);
-        bool ok = true;
-        if (!NoLinkCheck && check) {
-            const auto known = showable.find({ kVari, kVer });
-            ok = known != showable.end() ? known->second
-                                         : (showable[{ kVari, kVer }] = check(kVari, kVer));
-        }
+        const bool ok = NoLinkCheck || AssemblyShowable(kVari, kVer);
         shown.append(ok);
         if (ok)
             rowKeys.append({ kVari, kVer, hit.value(2) });
@@ -1198,14 +1226,13 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
         if (materialOf[r])
             textRows.append(TZubDbs::TPartsListTextRow { rowOf[r], materialOf[r] });
     }
-    const QString language = DatabaseLanguage();
+    const TPartRowContext &context = PartRowContext();
     QList<QStringList> texts;
-    database->GetPartsListRowsTexts(texts, language, QString(), textRows, nullptr, true, layout,
-        &m_assemblyHeads, knownTexts, readTexts);
+    database->GetPartsListRowsTexts(texts, context.Language, QString(), textRows, nullptr, true,
+        layout, &m_assemblyHeads, knownTexts, readTexts);
 
     // the grid takes the rows in one insertion; the hits are told in order
     // once they are in
-    const TPartRowContext context { language, TranslateW(u"!!Bestellung"_s), EntryOrderable() };
     std::vector<TSearchResultRow> made;
     made.reserve(size_t(hits.size()));
     QList<qsizetype> madeFor; // the hit of each made row
@@ -1259,8 +1286,8 @@ TSearchResultRow TZubSuchFormWithResultGrid::MakePartRow(const TStuecklistenFeld
     TSearchResultRow hit;
     const bool orderable = context.Orderable(row, &material);
     if (orderable) {
-        hit.LinkTargets.append(u"ImgShopBasket"_s);
-        hit.LinkHints.insert(u"ImgShopBasket"_s, context.BasketHint);
+        hit.LinkTargets = context.BasketTargets;
+        hit.LinkHints = context.BasketHints;
     }
     if (!m_pluginIcons.isEmpty()) {
         if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil()) {
@@ -1284,7 +1311,8 @@ TSearchResultRow TZubSuchFormWithResultGrid::MakePartRow(const TStuecklistenFeld
     }
     hit.ResultType = u"ImgBauteil"_s;
     hit.IconNames = { partIcon, assemblyIcon };
-    hit.KeyNames = { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s, u"K_BESTFLAG"_s };
+    static const QStringList keyNames { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s, u"K_BESTFLAG"_s };
+    hit.KeyNames = keyNames;
     hit.KeyValues = { kVari, kVer, kLfdnr, orderable ? u"1"_s : u"0"_s };
     hit.RowTexts = texts;
     hit.Layout = &layout;

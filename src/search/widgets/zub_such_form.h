@@ -18,6 +18,7 @@
 
 #include <QHashFunctions>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QStringList>
 
@@ -351,13 +352,23 @@ protected:
     // The icon of an assembly's level; "ImgBaugruppe" without one. Asked
     // once per assembly until the results are cleared.
     QString AssemblyIcon(const QString &kVari, const QString &kVer);
-    // What the part rows of one batch share: the language of their texts and
-    // the hint of the basket link.
+    // What the part rows of a run share: the language of their texts, the
+    // order rules and the basket link with its hint.
     struct TPartRowContext {
         QString Language;
-        QString BasketHint;
         TEntryOrderable Orderable;
+        // the link column of an orderable row, shared by its rows
+        QStringList BasketTargets;
+        QMap<QString, QString> BasketHints;
     };
+    // The context of the part rows: made once per search run (until the
+    // results are cleared or the run ends), outside a run for each call.
+    const TPartRowContext &PartRowContext();
+    // Whether a catalogue page can show the assembly; asked once per
+    // assembly in a search run.
+    bool AssemblyShowable(const QString &kVari, const QString &kVer);
+    // Forgets what PartRowContext and AssemblyShowable keep.
+    void ForgetPartRowContext();
     // The grid row of a part hit whose records and texts are read.
     TSearchResultRow MakePartRow(const TStuecklistenFelder &layout, const TZubRecord &row,
         const TZubRecord &material, const QStringList &texts, const QString &assemblyIcon,
@@ -370,6 +381,10 @@ protected:
     std::map<std::pair<QString, QString>, std::map<QString, std::unique_ptr<TZubRecord>>>
         m_assemblyHeads;
     bool m_orderingEnabled = true;
+    // while RunSearchNow runs a search
+    bool m_searchRunning = false;
+    std::optional<TPartRowContext> m_partRowContext;
+    std::map<std::pair<QString, QString>, bool> m_showableAssemblies;
     QPointer<QAbstractButton> m_startButton;
     TSearchPageParts m_page; // as BuildSearchPage made it
     TCatalogRoot m_root; // GetRoot reports it once it is known
