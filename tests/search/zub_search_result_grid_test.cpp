@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QPdfDocument>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -175,6 +176,95 @@ TEST_F(ResultGridTest, NoDuplicatesAndTheNotFoundPanel)
     EXPECT_FALSE(grid.PaintingSuspended());
     grid.Clear();
     EXPECT_EQ(grid.Grid()->RowCount(), 0);
+}
+
+// Clearing the grid with a row selected, with only a current row, or with
+// neither: the rows and entries go, the columns and their widths stay, and
+// rows added afterwards are found and selected as before.
+struct TClearCase {
+    const char *Name;
+    bool Select;
+    bool Current;
+};
+
+class ResultGridClearTest : public ResultGridTest, public testing::WithParamInterface<TClearCase>
+{
+};
+
+TEST_P(ResultGridClearTest, EmptiesTheRowsAndKeepsTheColumns)
+{
+    SetupTwoColumns();
+    grid.resize(600, 300);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    for (int i = 0; i < 40; ++i)
+        AddPart(u"M%1"_s.arg(i), u"1"_s, QString::number(i));
+    QTreeView &view = *grid.Grid();
+    if (GetParam().Select)
+        grid.Grid()->SelectRow(30);
+    if (GetParam().Current)
+        view.selectionModel()->setCurrentIndex(
+            view.model()->index(20, 1), QItemSelectionModel::NoUpdate);
+    view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+    QApplication::processEvents();
+    const int width = view.header()->sectionSize(1);
+    int selected = 0;
+    grid.OnEntrySelected = [&](TFormSearchResultGrid &, TResultEntryInfo &) { ++selected; };
+
+    grid.Clear();
+    QApplication::processEvents();
+    EXPECT_EQ(view.model()->rowCount(), 0);
+    EXPECT_EQ(grid.Grid()->RowCount(), 0);
+    EXPECT_EQ(grid.Entry(0), nullptr);
+    EXPECT_EQ(selected, 0) << "no row is reported selected while the rows go";
+    EXPECT_FALSE(view.selectionModel()->hasSelection());
+    EXPECT_FALSE(view.currentIndex().isValid());
+    EXPECT_EQ(view.model()->columnCount(), 2);
+    EXPECT_EQ(view.header()->sectionSize(1), width);
+    EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+
+    AddPart(u"N1"_s, u"2"_s, u"7"_s);
+    ASSERT_EQ(grid.Grid()->RowCount(), 1);
+    EXPECT_EQ(grid.Entry(0)->Record.ValueOrEmpty(u"K_LFDNR"_s), u"7"_s);
+    EXPECT_EQ(grid.Entry(0)->RawValues, (QStringList { u"N1"_s, u"2"_s }));
+    grid.Grid()->SelectRow(0);
+    const TZubRecord *record = nullptr;
+    QString type;
+    ASSERT_TRUE(grid.GetSelected(record, type));
+    EXPECT_EQ(record->ValueOrEmpty(u"K_LFDNR"_s), u"7"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, ResultGridClearTest,
+    testing::Values(TClearCase { "NothingSelected", false, false },
+        TClearCase { "RowSelected", true, false }, TClearCase { "OnlyACurrentRow", false, true }),
+    [](const testing::TestParamInfo<TClearCase> &info) { return info.param.Name; });
+
+// The record of a row holds the hit's type and keys whatever keys the hits
+// before it had: a key named twice keeps its last value, a key named like
+// the type field overwrites the type, as setting them one by one would.
+TEST_F(ResultGridTest, RowRecords_HoldEachHitsOwnKeys)
+{
+    SetupTwoColumns();
+    const auto add = [this](const QStringList &names, const QStringList &values) {
+        TSearchResultRow hit;
+        hit.ResultType = u"ImgBauteil"_s;
+        hit.KeyNames = names;
+        hit.KeyValues = values;
+        hit.RowTexts = { u"M"_s, u"1"_s };
+        grid.AddResult(hit);
+        return grid.Entry(grid.Grid()->RowCount() - 1);
+    };
+    const QString type = TFormSearchResultGrid::ResultTypeField;
+    const TResultEntryInfo *first = add({ u"K_VARI"_s, u"K_VER"_s }, { u"A"_s, u"1"_s });
+    const TResultEntryInfo *second = add({ u"K_VARI"_s, u"K_VER"_s }, { u"B"_s });
+    const TResultEntryInfo *third = add({ u"D_NR"_s, u"d_nr"_s }, { u"7"_s, u"8"_s });
+    const TResultEntryInfo *fourth = add({ type, u"K_VARI"_s }, { u"ImgDoku"_s, u"C"_s });
+    const TResultEntryInfo *fifth = add({}, {});
+    EXPECT_EQ(first->Record.AsText(), type.toUpper() + u" = ImgBauteil; K_VARI = A; K_VER = 1"_s);
+    EXPECT_EQ(second->Record.AsText(), type.toUpper() + u" = ImgBauteil; K_VARI = B; K_VER = "_s);
+    EXPECT_EQ(third->Record.AsText(), type.toUpper() + u" = ImgBauteil; D_NR = 8"_s);
+    EXPECT_EQ(fourth->Record.AsText(), type.toUpper() + u" = ImgDoku; K_VARI = C"_s);
+    EXPECT_EQ(fifth->Record.AsText(), type.toUpper() + u" = ImgBauteil"_s);
 }
 
 TEST_F(ResultGridTest, IconColumnsFollowTheSettingsAndExtraColumnsLeadInOrder)

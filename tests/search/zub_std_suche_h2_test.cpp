@@ -52,6 +52,7 @@ protected:
     {
         SetPartHistoryService({});
         SetAssemblyPickerService({});
+        SetAssemblyLinkCheckService({});
         ZubAppEvents().Clear();
         TDemoH2Test::TearDown();
     }
@@ -859,6 +860,45 @@ TEST_F(StdSucheTest, HistoryFallback_OffersNewerThenOlderParts)
     QString value;
     Editor(*form, u"KATALOG.K_MATNR"_s)->GetValue(value);
     EXPECT_EQ(value, used);
+}
+
+TEST_F(StdSucheTest, LinkCheck_AskedOncePerAssemblyInARunAndAnewInTheNext)
+{
+    auto form = NewForm();
+    form->SetSearchValue(AnyText, u"MAT.M_TEXTNR"_s);
+    form->ClickStart();
+    const QStringList all = GridRows(*form);
+    ASSERT_GT(all.size(), 20);
+    const QString refused = form->ResultGrid()->Entry(0)->Record.ValueOrEmpty(u"K_VARI"_s);
+    int refusedRows = 0;
+    for (const QString &row : all)
+        refusedRows += row.startsWith(refused + u'/') ? 1 : 0;
+    ASSERT_LT(refusedRows, all.size());
+
+    // the main window's answer (a stand-in here): it cannot show one assembly
+    std::map<QString, int> asked;
+    QString cannotShow = refused;
+    SetAssemblyLinkCheckService([&](const QString &assembly, const QString &version) {
+        ++asked[assembly + u'/' + version];
+        return assembly != cannotShow;
+    });
+    form->ClickStart();
+    EXPECT_EQ(form->GetRowCount(), all.size() - refusedRows);
+    for (const QString &row : GridRows(*form))
+        EXPECT_FALSE(row.startsWith(refused + u'/')) << row.toStdString();
+    ASSERT_FALSE(asked.empty());
+    for (const auto &[assembly, count] : asked)
+        EXPECT_EQ(count, 1) << assembly.toStdString();
+
+    // the next search asks again and shows what the window can show now
+    asked.clear();
+    cannotShow.clear();
+    form->ClickStart();
+    EXPECT_EQ(GridRows(*form), all);
+    for (const auto &[assembly, count] : asked)
+        EXPECT_EQ(count, 1) << assembly.toStdString();
+    EXPECT_TRUE(std::any_of(asked.begin(), asked.end(),
+        [&](const auto &one) { return one.first.startsWith(refused + u'/'); }));
 }
 
 TEST_F(StdSucheTest, OrderOfSeveralRows_SkipsThoseNotOrderable)
