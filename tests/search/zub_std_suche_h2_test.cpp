@@ -912,9 +912,15 @@ TEST_F(StdSucheTest, OrderOfSeveralRows_SkipsThoseNotOrderable)
     int orderable = 0;
     int notOrderable = 0;
     for (int row = 0; row < grid->RowCount(); ++row) {
-        const QString flag
-            = form->ResultGrid()->Entry(row)->Record.ValueOrEmpty(u"K_BESTFLAG"_s);
+        const TResultEntryInfo &entry = *form->ResultGrid()->Entry(row);
+        const QString flag = entry.Record.ValueOrEmpty(u"K_BESTFLAG"_s);
         (flag == u"1"_s ? orderable : notOrderable) += 1;
+        // an orderable row links to the basket with its hint, another has no link
+        const bool linked = flag == u"1"_s;
+        EXPECT_EQ(entry.LinkTargets, linked ? QStringList { u"ImgShopBasket"_s } : QStringList())
+            << row;
+        EXPECT_EQ(entry.Hints.value(u"ImgShopBasket"_s), linked ? u"Bestellung"_s : QString())
+            << row;
     }
     ASSERT_GT(notOrderable, 0) << "the demo should hold parts that cannot be ordered";
     grid->selectAll();
