@@ -53,6 +53,7 @@ protected:
         SetPartHistoryService({});
         SetAssemblyPickerService({});
         SetAssemblyLinkCheckService({});
+        SetEntryOrderableService({});
         ZubAppEvents().Clear();
         TDemoH2Test::TearDown();
     }
@@ -899,6 +900,28 @@ TEST_F(StdSucheTest, LinkCheck_AskedOncePerAssemblyInARunAndAnewInTheNext)
         EXPECT_EQ(count, 1) << assembly.toStdString();
     EXPECT_TRUE(std::any_of(asked.begin(), asked.end(),
         [&](const auto &one) { return one.first.startsWith(refused + u'/'); }));
+}
+
+TEST_F(StdSucheTest, OrderRules_TakenAnewForEachSearch)
+{
+    // the order rules of the orders folder (a stand-in here): first nothing
+    // may be ordered, then everything
+    bool orderable = false;
+    SetEntryOrderableService([&](TZubDbs &) -> TEntryOrderable {
+        const bool now = orderable;
+        return [now](const TZubRecord &, const TZubRecord *) { return now; };
+    });
+    auto form = NewForm();
+    form->SetSearchValue(AnyText, u"MAT.M_TEXTNR"_s);
+    for (const bool rule : { false, true }) {
+        orderable = rule;
+        form->ClickStart();
+        ASSERT_GT(form->GetRowCount(), 20);
+        for (int row = 0; row < form->GetRowCount(); ++row)
+            EXPECT_EQ(form->ResultGrid()->Entry(row)->Record.ValueOrEmpty(u"K_BESTFLAG"_s),
+                rule ? u"1"_s : u"0"_s)
+                << row;
+    }
 }
 
 TEST_F(StdSucheTest, OrderOfSeveralRows_SkipsThoseNotOrderable)
