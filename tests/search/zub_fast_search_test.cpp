@@ -164,9 +164,17 @@ TEST_F(FastSearchTest, HitReports_WithinHalfASecondAreDrawnOnce)
     QCoreApplication::sendPostedEvents(bar.Form(), TFormFastSearch::CounterMessage);
     EXPECT_EQ(bar.CounterRefreshes(), 2);
 
+    // a report after the queued refresh queues the next one
+    clock.Advance(100);
+    bar.SetHitPosition(2, 5);
+    EXPECT_EQ(bar.CounterRefreshes(), 2);
+    QCoreApplication::sendPostedEvents(bar.Form(), TFormFastSearch::CounterMessage);
+    EXPECT_EQ(bar.CounterRefreshes(), 3);
+    EXPECT_EQ(bar.Form()->pnlResultCount->text(), u"3/5"_s);
+
     clock.Advance(TFastSearch::CounterRefreshMs);
     bar.SetHitPosition(4, 5);
-    EXPECT_EQ(bar.CounterRefreshes(), 3);
+    EXPECT_EQ(bar.CounterRefreshes(), 4);
     EXPECT_EQ(bar.Form()->pnlResultCount->text(), u"5/5"_s);
 }
 
