@@ -549,9 +549,10 @@ TEST_F(StdSucheTest, Hits_CarriedRowsShowAsEachReadAlone)
                     continue;
                 EXPECT_EQ(read.captured(1).toLower(), u"mat"_s) << row.Statement.toStdString();
                 for (const QString &material : hitMaterials) {
-                    if (!headMaterials.count(material))
+                    if (!headMaterials.count(material)) {
                         EXPECT_FALSE(row.Statement.contains(u'\'' + material + u'\''))
                             << material.toStdString();
+                    }
                 }
             }
         }
