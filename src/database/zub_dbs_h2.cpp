@@ -66,8 +66,14 @@ QString H2UrlOptions(TH2Mode mode, bool write)
 QString BuildH2Url(
     const QString &prefix, const QString &path, const QString &options, bool encrypted)
 {
+    // The engine keeps the parsed statements of a session by their text
+    // (eight unless told); opening an assembly alone runs some thirty
+    // different ones, more than the driver's pool of prepared queries holds,
+    // so a statement that comes back is parsed again unless the engine keeps
+    // more of them.
     return prefix + path + (encrypted ? u";CIPHER=AES"_s : QString()) + options
-        + u";MAX_LENGTH_INPLACE_LOB=131072;PAGE_SIZE=8192"_s;
+        + u";MAX_LENGTH_INPLACE_LOB=131072;PAGE_SIZE=8192;QUERY_CACHE_SIZE="_s
+        + QString::number(H2ParsedStatementsKept);
 }
 
 QString BuildH2Password(const QString &filePassword, const QString &userPassword)

@@ -77,6 +77,8 @@ QString H2UrlPrefix(TH2Mode mode, const QString &server, int port);
 // The options of a connection: ";ACCESS_MODE_DATA=r" for reading in
 // serialized mode, else none.
 QString H2UrlOptions(TH2Mode mode, bool write);
+// The statements the engine keeps parsed per connection.
+constexpr int H2ParsedStatementsKept = 64;
 // prefix + path, ";CIPHER=AES" with a file password, the options and the
 // fixed settings of every connection.
 QString BuildH2Url(const QString &prefix, const QString &path, const QString &options,

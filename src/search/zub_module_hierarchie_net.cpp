@@ -67,6 +67,38 @@ TModuleItem *TModuleList::Add(std::unique_ptr<TModuleItem> item)
     return added;
 }
 
+bool TModuleList::HasCycle() const
+{
+    // depth first along the containers: an assembly met again while its own
+    // walk is still open closes a cycle
+    enum class TState { Open, Done };
+    std::map<const TModuleItem *, TState> state;
+    std::vector<std::pair<const TModuleItem *, int>> stack;
+    for (const auto &[key, start] : m_items) {
+        if (state.contains(start.get()))
+            continue;
+        state[start.get()] = TState::Open;
+        stack.emplace_back(start.get(), 0);
+        while (!stack.empty()) {
+            auto &[item, next] = stack.back();
+            if (next == item->Containers.Count()) {
+                state[item] = TState::Done;
+                stack.pop_back();
+                continue;
+            }
+            const TModuleItem *container = item->Containers.GetItem(next++).Module;
+            const auto found = state.find(container);
+            if (found == state.end()) {
+                state[container] = TState::Open;
+                stack.emplace_back(container, 0);
+            } else if (found->second == TState::Open) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // --- TModuleHierarchieNet ------------------------------------------------------------
 
 void TModuleHierarchieNet::SetRoot(const QString &number, const QString &version)
@@ -79,6 +111,16 @@ void TModuleHierarchieNet::SetTarget(const QString &number, const QString &versi
 {
     m_targetNumber = number;
     m_targetVersion = version;
+    m_holdsAllAbove = false;
+}
+
+bool TModuleHierarchieNet::HoldsAllAbove(const QString &targetNumber,
+    const QString &targetVersion, bool useFilter, bool allPaths) const
+{
+    // (a walk that stops at the first way found holds less than the walk
+    // for another root would)
+    return m_holdsAllAbove && AllPaths && allPaths && targetNumber == m_targetNumber
+        && targetVersion == m_targetVersion && useFilter == UseDisplayFilter;
 }
 
 bool TModuleHierarchieNet::FindOrAddItem(
@@ -111,13 +153,15 @@ void TModuleHierarchieNet::Build(TZubDbs &database)
     m_pathFound = false;
     m_builtDownward = false;
     m_depthsComputed = false;
+    m_holdsAllAbove = false;
     m_leadsToTarget.clear();
     if (!database.ModuleExists(m_targetNumber, m_targetVersion))
         return;
 
     bool downward = false;
-    if (!HasFewerRows(database, Katalog, { KSach, KSver }, { m_targetNumber, m_targetVersion },
-            DirectionLimit)) {
+    const bool fewUses = HasFewerRows(
+        database, Katalog, { KSach, KSver }, { m_targetNumber, m_targetVersion }, DirectionLimit);
+    if (!fewUses) {
         std::shared_ptr<IModuleSearchCache> cache;
         GetModuleSearchCache(cache, &database, m_rootNumber, m_rootVersion);
         cache->ExpandUntilCount(DirectionLimit + 1);
@@ -135,6 +179,8 @@ void TModuleHierarchieNet::Build(TZubDbs &database)
         target->Depth = 0;
         m_target = target;
         BuildUp(database, target);
+        // the walk up stops at the root only
+        m_holdsAllAbove = fewUses && !RootItem() && !m_modules.HasCycle();
     }
     m_leadsToTarget.clear();
 }
@@ -295,11 +341,22 @@ void GetPathToModule(TZubDbs &database, const QString &rootNumber, const QString
     TCustom2DStringArray &table)
 {
     TModuleHierarchieNet net;
-    net.UseDisplayFilter = useFilter;
-    net.AllPaths = allPaths;
+    GetPathToModule(database, net, rootNumber, rootVersion, targetNumber, targetVersion,
+        useFilter, allPaths, table);
+}
+
+void GetPathToModule(TZubDbs &database, TModuleHierarchieNet &net, const QString &rootNumber,
+    const QString &rootVersion, const QString &targetNumber, const QString &targetVersion,
+    bool useFilter, bool allPaths, TCustom2DStringArray &table)
+{
+    const bool kept = net.HoldsAllAbove(targetNumber, targetVersion, useFilter, allPaths);
     net.SetRoot(rootNumber, rootVersion);
-    net.SetTarget(targetNumber, targetVersion);
-    net.Build(database);
+    if (!kept) {
+        net.UseDisplayFilter = useFilter;
+        net.AllPaths = allPaths;
+        net.SetTarget(targetNumber, targetVersion);
+        net.Build(database);
+    }
     net.GetPath(table);
 }
 

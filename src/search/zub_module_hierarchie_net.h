@@ -79,6 +79,8 @@ public:
     TModuleItem *Add(std::unique_ptr<TModuleItem> item);
     int Count() const { return int(m_items.size()); }
     void Clear() { m_items.clear(); }
+    // True when a chain of containers leads from an assembly back to itself.
+    bool HasCycle() const;
 
 private:
     std::map<std::pair<QString, QString>, std::unique_ptr<TModuleItem>> m_items;
@@ -117,6 +119,13 @@ public:
     const TModuleList &Modules() const { return m_modules; }
     // Whether the last Build went down from the root.
     bool BuiltDownward() const { return m_builtDownward; }
+    // Whether the last Build holds every assembly above the target, so that
+    // the way from any other root is read from it as from a net built for
+    // that root: built upward for every root (the target is used in few
+    // rows), for all ways, its own root never met (nothing cut the walk
+    // short) and no cycle in it; and built for this target and filter.
+    bool HoldsAllAbove(const QString &targetNumber, const QString &targetVersion, bool useFilter,
+        bool allPaths) const;
 
 private:
     bool RowHidden(TZubDbs &database, const TZubRecord &row) const;
@@ -136,6 +145,7 @@ private:
     bool m_pathFound = false;
     bool m_builtDownward = false;
     bool m_depthsComputed = false;
+    bool m_holdsAllAbove = false;
     // Assemblies of the downward build whose answer is known.
     std::map<QString, bool> m_leadsToTarget;
 };
@@ -144,6 +154,12 @@ private:
 void GetPathToModule(TZubDbs &database, const QString &rootNumber, const QString &rootVersion,
     const QString &targetNumber, const QString &targetVersion, bool useFilter, bool allPaths,
     TCustom2DStringArray &table);
+// The same with a net the caller keeps between questions: one that holds
+// everything above the same target answers again (HoldsAllAbove), any other
+// is built anew for this question.
+void GetPathToModule(TZubDbs &database, TModuleHierarchieNet &net, const QString &rootNumber,
+    const QString &rootVersion, const QString &targetNumber, const QString &targetVersion,
+    bool useFilter, bool allPaths, TCustom2DStringArray &table);
 
 // Replaces the target by the assembly nearest to it that the root reaches
 // through rows the display filter shows: the target itself when it is so

@@ -214,6 +214,18 @@ TEST_F(H2Driver, Serialized_CreatesBothDatabasesAndOpensForReading)
     EXPECT_FALSE(driver.DataLock()->HoldsWaitFile());
 }
 
+// Opening an assembly runs more different statements than the pool of
+// prepared queries holds; the engine keeps that many parsed for the
+// connection.
+TEST_F(H2Driver, Connection_KeepsManyStatementsParsed)
+{
+    TZubDbsDataBaseH2 &driver = Connect();
+    const QString setting = u"select setting_value from information_schema.settings "
+                            u"where setting_name = 'QUERY_CACHE_SIZE'"_s;
+    EXPECT_EQ(Column(driver, driver.CreateAbfrageSqlString(setting, {}, {}), u"SETTING_VALUE"_s),
+        QStringList { QString::number(H2ParsedStatementsKept) });
+}
+
 // A catalogue left unfinished by a killed writer opens only for writing; the
 // driver finishes it that way and then goes back to reading, so that other
 // processes may read it too.

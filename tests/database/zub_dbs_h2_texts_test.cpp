@@ -17,10 +17,10 @@ TEST(H2Texts, UrlAndPassword_WithAndWithoutFilePassword)
 {
     EXPECT_EQ(BuildH2Url(H2UrlPrefix(TH2Mode::h2Serialized, QString(), 0), u"/d/ZQData"_s,
                   H2UrlOptions(TH2Mode::h2Serialized, false), true),
-        u"jdbc:h2:split:/d/ZQData;CIPHER=AES;ACCESS_MODE_DATA=r;MAX_LENGTH_INPLACE_LOB=131072;PAGE_SIZE=8192"_s);
+        u"jdbc:h2:split:/d/ZQData;CIPHER=AES;ACCESS_MODE_DATA=r;MAX_LENGTH_INPLACE_LOB=131072;PAGE_SIZE=8192;QUERY_CACHE_SIZE=64"_s);
     EXPECT_EQ(BuildH2Url(H2UrlPrefix(TH2Mode::h2Server, u"srv"_s, 9299), u"cat/ZQData"_s,
                   H2UrlOptions(TH2Mode::h2Server, false), false),
-        u"jdbc:h2:ssl://srv:9299/split:cat/ZQData;MAX_LENGTH_INPLACE_LOB=131072;PAGE_SIZE=8192"_s);
+        u"jdbc:h2:ssl://srv:9299/split:cat/ZQData;MAX_LENGTH_INPLACE_LOB=131072;PAGE_SIZE=8192;QUERY_CACHE_SIZE=64"_s);
     EXPECT_EQ(BuildH2Password(u"file"_s, u"user"_s), u"file user"_s);
     EXPECT_EQ(BuildH2Password(QString(), u"user"_s), u"user"_s);
     EXPECT_EQ(BuildH2LinkStatement(u"BESTELL"_s, u"jdbc:h2:split:/it's/ZQLocal"_s, u"qk"_s,

@@ -27,6 +27,7 @@
 #include <QUrl>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -36,6 +37,20 @@ using namespace plh2;
 
 namespace
 {
+
+// The names of the bar's first controls in the order its layout holds them.
+QStringList LaidOut(TFormStdStueckListe &form, const QStringList &names)
+{
+    QLayout *layout = form.ToolbarControl(names.first())->parentWidget()->layout();
+    QStringList result;
+    for (int i = 0; i < names.size() && i < layout->count(); ++i) {
+        for (const QString &name : names) {
+            if (layout->itemAt(i)->widget() == form.ToolbarControl(name))
+                result.append(name);
+        }
+    }
+    return result;
+}
 
 class StdWindowMenus : public PartsListH2
 {
@@ -169,6 +184,7 @@ TEST_F(StdWindowMenus, WithoutDrawingsNoSheetButtonsAndTheAssemblyButtonsLineUp)
     QStringList order = form.ToolbarOrder();
     EXPECT_EQ(order.indexOf(u"btnRelatedInfoPartsList"_s), order.indexOf(u"SpeedButtonPrint"_s) + 1)
         << order.join(u',').toStdString();
+    EXPECT_EQ(LaidOut(form, order), order);
     EXPECT_TRUE(MenuItem(*form.GridMenu(), u"MenuRelatedInfo"_s)->isVisible());
 
     m_config.WriteBool(u"VIEWER\\Security\\AllowPrint"_s, false);
@@ -176,6 +192,10 @@ TEST_F(StdWindowMenus, WithoutDrawingsNoSheetButtonsAndTheAssemblyButtonsLineUp)
     order = form.ToolbarOrder();
     EXPECT_EQ(order.indexOf(u"btnRelatedInfoPartsList"_s), order.indexOf(u"Splitter2"_s) + 1)
         << order.join(u',').toStdString();
+    EXPECT_EQ(LaidOut(form, order), order) << "the bar laid out in the new order";
+    m_config.WriteBool(u"VIEWER\\Security\\AllowPrint"_s, true);
+    form.UpdateButtons();
+    EXPECT_EQ(LaidOut(form, form.ToolbarOrder()), form.ToolbarOrder()) << "and back";
 }
 
 TEST_F(StdWindowMenus, OneSheetShowsNoSheetButtonsSeveralDisableBackOnTheFirst)
@@ -314,6 +334,25 @@ TEST_F(StdWindowMenus, HoveringOverTheNotesIconShowsItsHint)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(grid->viewport(), &leave);
     EXPECT_TRUE(form.Flyer()->isHidden());
+}
+
+TEST_F(StdWindowMenus, SideSwitchOfTheListNamesTheSideItPutsTheListOn)
+{
+    TFormStdStueckListe &form = Show(Module);
+    auto *side = qobject_cast<QToolButton *>(form.ToolbarControl(u"SpeedButtonSwitchImageList"_s));
+    ASSERT_NE(side, nullptr);
+    const QString below = TranslateW(u"!!Stückliste unten"_s);
+    const QString beside = TranslateW(u"!!Stückliste rechts"_s);
+    const bool startBeside = form.Frame()->ListBeside();
+    EXPECT_EQ(side->text(), startBeside ? beside : below);
+    for (const bool besideNow : { !startBeside, startBeside, !startBeside }) {
+        side->click();
+        ASSERT_EQ(form.Frame()->ListBeside(), besideNow);
+        EXPECT_EQ(side->text(), besideNow ? beside : below);
+        EXPECT_EQ(side->toolTip(), besideNow ? beside : below);
+        form.UpdateButtons();
+        EXPECT_EQ(side->toolTip(), besideNow ? beside : below) << "a refresh keeps it";
+    }
 }
 
 TEST_F(StdWindowMenus, HeaderStylesSwapLabelAndHeader)

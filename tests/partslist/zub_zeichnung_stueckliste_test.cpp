@@ -27,6 +27,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -526,6 +527,44 @@ TEST_F(Frame, ButtonBar_HiddenWithWidthZeroWhenNoButtonShows)
     EXPECT_EQ(frame->ButtonBarWidth(), 0);
     frame->SetDokuEnabled(true);
     EXPECT_FALSE(frame->PanelButton()->isHidden());
+}
+
+TEST_F(Frame, LoadPanel_ShowsOverTheMiddleOfTheDrawingWithoutMovingIt)
+{
+    auto *panel = host.findChild<QLabel *>(u"PanelProgress"_s);
+    auto *viewer = host.findChild<QWidget *>(u"PanelViewer"_s);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(viewer, nullptr);
+    QCoreApplication::sendPostedEvents();
+    const QRect area = viewer->rect();
+    ASSERT_GT(area.height(), 100);
+    std::vector<std::pair<QWidget *, QRect>> before;
+    for (QWidget *child : viewer->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child != panel)
+            before.emplace_back(child, child->geometry());
+    }
+    ASSERT_FALSE(before.empty());
+    for (int round = 0; round < 2; ++round) {
+        frame->ShowLoadPanel();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_FALSE(panel->text().isEmpty());
+        EXPECT_TRUE(area.contains(panel->geometry()));
+        EXPECT_LE((panel->geometry().center() - area.center()).manhattanLength(), 2);
+        EXPECT_GE(panel->width(), panel->sizeHint().width());
+        // its own background hides the drawing below it
+        const QImage shot = viewer->grab(panel->geometry()).toImage();
+        const QColor expected = panel->palette().color(panel->backgroundRole());
+        EXPECT_EQ(shot.pixelColor(4, shot.height() / 2).rgb(), expected.rgb())
+            << shot.pixelColor(4, shot.height() / 2).name().toStdString();
+        for (const auto &[child, geometry] : before)
+            EXPECT_EQ(child->geometry(), geometry) << child->objectName().toStdString();
+        frame->HideLoadPanel();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(panel->isVisible());
+        for (const auto &[child, geometry] : before)
+            EXPECT_EQ(child->geometry(), geometry) << child->objectName().toStdString();
+    }
 }
 
 TEST_F(Frame, HeaderClick_OnTheFilterPictureOpensTheFilterElsewhereSorts)

@@ -162,6 +162,62 @@ TEST_F(NetTest, LinksCarryQuantityAndHiddenFlagInBothDirections)
     EXPECT_NO_THROW(list.Add(std::make_unique<TModuleItem>(u"X"_s, u"01"_s)));
 }
 
+// A net kept between two questions about one target: the second root is
+// answered as a net built for it answers, read from the kept net where that
+// holds everything above the target (built upward, its first root not met,
+// no cycle), else from a new one.
+struct TKeptRow {
+    const char *Name;
+    QString FirstRoot;
+    QString SecondRoot;
+    QString Target;
+    bool OftenUsed;
+    bool Kept;
+};
+
+class KeptNetTest : public NetTest, public testing::WithParamInterface<TKeptRow>
+{
+protected:
+    void SetUp() override
+    {
+        NetTest::SetUp();
+        // R-E-F: two steps without a cycle; G holds F too, listed first
+        AddHeads({ u"E/1"_s, u"F/1"_s, u"G/1"_s });
+        AddRows({ { u"G/1"_s, u"F/1"_s }, { u"R/1"_s, u"E/1"_s }, { u"E/1"_s, u"F/1"_s } });
+        if (GetParam().OftenUsed)
+            UseTargetOften();
+    }
+};
+
+TEST_P(KeptNetTest, SecondRootAnsweredAsByANewNet)
+{
+    const TKeptRow &row = GetParam();
+    const auto [target, targetVersion] = Key(row.Target);
+    TModuleHierarchieNet net;
+    for (const QString &root : { row.FirstRoot, row.SecondRoot }) {
+        const bool kept = net.HoldsAllAbove(target, targetVersion, false, true);
+        EXPECT_EQ(kept, root == row.SecondRoot && row.Kept) << root.toStdString();
+        const auto [number, version] = Key(root);
+        T2DStringArray table;
+        GetPathToModule(*cat->Dbs, net, number, version, target, targetVersion, false, true, table);
+        EXPECT_EQ(Keys(table), Path(root, row.Target, false)) << root.toStdString();
+    }
+    // another target, filter or a walk that stops at its first way is built
+    // anew
+    EXPECT_FALSE(net.HoldsAllAbove(target, u"2"_s, false, true));
+    EXPECT_FALSE(net.HoldsAllAbove(target, targetVersion, true, true));
+    EXPECT_FALSE(net.HoldsAllAbove(target, targetVersion, false, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Nets, KeptNetTest,
+    testing::Values(TKeptRow { "FirstRootNotAbove", u"O/1"_s, u"R/1"_s, u"F/1"_s, false, true },
+        TKeptRow { "FirstRootNotAboveDirectChild", u"A/1"_s, u"R/1"_s, u"D/1"_s, false, true },
+        TKeptRow { "SecondRootNotAboveEither", u"O/1"_s, u"A/1"_s, u"F/1"_s, false, true },
+        TKeptRow { "FirstRootMet", u"E/1"_s, u"R/1"_s, u"F/1"_s, false, false },
+        TKeptRow { "CycleAboveTheTarget", u"D/1"_s, u"R/1"_s, u"T/1"_s, false, false },
+        TKeptRow { "BuiltDownward", u"D/1"_s, u"R/1"_s, u"T/1"_s, true, false }),
+    [](const testing::TestParamInfo<TKeptRow> &info) { return std::string(info.param.Name); });
+
 TEST_F(NetTest, HasFewerRowsWithExactlyTheLimitIsFalse)
 {
     UseTargetOften();

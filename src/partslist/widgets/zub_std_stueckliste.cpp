@@ -545,17 +545,29 @@ void TFormStdStueckListe::UpdateButtons()
         const bool below = !Frame()->ListBeside();
         const QString hint
             = TranslateW(below ? u"!!Stückliste unten"_s : u"!!Stückliste rechts"_s);
-        list->setToolTip(hint);
-        list->setText(hint);
+        // set again only when the side or the language changed: a new icon
+        // lays the bar out anew
         const QString glyph = below ? u"ImgPartlistDown"_s : u"ImgPartlistRight"_s;
-        if (HasNamedPicture(glyph))
-            list->setIcon(GetNamedIcon(glyph));
+        if (glyph != m_listSideGlyph || list->text() != hint) {
+            list->setToolTip(hint);
+            list->setText(hint);
+            // a picture not there yet is asked for again on the next refresh
+            m_listSideGlyph.clear();
+            if (HasNamedPicture(glyph)) {
+                list->setIcon(GetNamedIcon(glyph));
+                m_listSideGlyph = glyph;
+            }
+        }
     }
     // the left-to-right order of the shown controls
     m_toolbarOrder = state.ShownOrder();
     auto *layout = qobject_cast<QHBoxLayout *>(m_toolbar->layout());
     for (int i = 0; layout && i < m_toolbarOrder.size(); ++i) {
         QWidget *control = m_controls.value(m_toolbarOrder[i]);
+        // a control already in its place stays there: taken out and put
+        // back it would lay the bar out anew on every refresh
+        if (const QLayoutItem *item = layout->itemAt(i); item && item->widget() == control)
+            continue;
         layout->removeWidget(control);
         layout->insertWidget(i, control);
     }

@@ -384,6 +384,8 @@ private:
     QWidget *m_panelHeader2 = nullptr;
     QHash<QString, QWidget *> m_controls;
     QStringList m_toolbarOrder;
+    // The glyph the switch of the list's side shows (empty: none set yet).
+    QString m_listSideGlyph;
     QMenu *m_gridMenu = nullptr;
     QMenu *m_viewerMenu = nullptr;
     QPoint m_menuPoint;

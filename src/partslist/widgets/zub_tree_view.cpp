@@ -805,8 +805,8 @@ bool TFormZubTreeView::SelectPath(
     return false;
 }
 
-bool TFormZubTreeView::SearchBelow(
-    TZubTreeNode *item, const QString &number, const QString &version, bool includeTarget)
+bool TFormZubTreeView::SearchBelow(TZubTreeNode *item, const QString &number,
+    const QString &version, bool includeTarget, TModuleHierarchieNet &net)
 {
     TZubDbs *database = Database();
     if (database == nullptr)
@@ -821,8 +821,8 @@ bool TFormZubTreeView::SearchBelow(
         startVersion = m_rootVersions.first();
     }
     TCustom2DStringArray table;
-    GetPathToModule(*database, startNumber, startVersion, number, version, m_useDisplayFilter,
-        true, table);
+    GetPathToModule(*database, net, startNumber, startVersion, number, version,
+        m_useDisplayFilter, true, table);
     if (table.RowCount() == 0)
         return false;
     TZubTreeNode *current = item;
@@ -875,10 +875,13 @@ bool TFormZubTreeView::SelectModule(
     bool found = false;
     m_clearing = true;
     try {
+        // a net that holds everything above the target answers the second
+        // search too
+        TModuleHierarchieNet net;
         if (searchBelowCurrent && SelectedNode() != nullptr)
-            found = SearchBelow(SelectedNode(), number, version, includeTarget);
+            found = SearchBelow(SelectedNode(), number, version, includeTarget, net);
         if (!found)
-            found = SearchBelow(nullptr, number, version, includeTarget);
+            found = SearchBelow(nullptr, number, version, includeTarget, net);
     } catch (...) {
         m_clearing = false;
         throw;

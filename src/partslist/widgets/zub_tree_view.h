@@ -26,6 +26,7 @@
 class QMenu;
 class QAction;
 
+class TModuleHierarchieNet;
 class TNavigationPath;
 class TZubDbs;
 
@@ -131,8 +132,9 @@ private:
     bool HasSubAssembly(const TZubTreeNode *item);
     void CompleteCaption(TZubTreeNode *item);
     bool IsVisible(const TZubTreeNode *item) const;
+    // net: kept between the searches of one selection.
     bool SearchBelow(TZubTreeNode *item, const QString &number, const QString &version,
-        bool includeTarget);
+        bool includeTarget, TModuleHierarchieNet &net);
     TZubTreeNode *NextNode(bool flag);
     TZubTreeNode *PreviousNode(bool flag);
     TZubTreeNode *NodeBelow(TZubTreeNode *node) const;

@@ -139,11 +139,15 @@ void TFormZeichnungStueckliste::CreateParts()
     auto *viewerLayout = new QVBoxLayout(m_panelViewer);
     viewerLayout->setContentsMargins(0, 0, 0, 0);
     drawingLayout->addWidget(m_panelViewer);
+    // the load panel floats over the viewer, outside the layout (see
+    // ShowLoadPanel)
     m_panelProgress = new QLabel(m_panelViewer);
     m_panelProgress->setObjectName(u"PanelProgress"_s);
     m_panelProgress->setAlignment(Qt::AlignCenter);
+    m_panelProgress->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    m_panelProgress->setMargin(8);
+    m_panelProgress->setAutoFillBackground(true);
     m_panelProgress->hide();
-    viewerLayout->addWidget(m_panelProgress);
     m_drawingMessage = new QLabel(m_panelViewer);
     m_drawingMessage->setObjectName(u"DrawingMessage"_s);
     m_drawingMessage->setAlignment(Qt::AlignCenter);

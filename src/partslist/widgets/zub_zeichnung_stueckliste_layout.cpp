@@ -280,6 +280,12 @@ void TFormZeichnungStueckliste::EndProgress()
 
 void TFormZeichnungStueckliste::ShowLoadPanel()
 {
+    // over the middle of the viewer: in the viewer's layout it would make
+    // the viewer smaller while shown and larger again once hidden, laying
+    // the drawing out twice on every load
+    m_panelProgress->adjustSize();
+    m_panelProgress->move(m_panelViewer->rect().center() - m_panelProgress->rect().center());
+    m_panelProgress->raise();
     m_panelProgress->show();
 }
 
