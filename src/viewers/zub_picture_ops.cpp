@@ -507,6 +507,62 @@ AreaSpans SpansOf(int from, int length, int target)
     return spans;
 }
 
+// Adds the source row, weighed, to the sums of its target row's columns.
+void AddWeighedRow(quint16 *__restrict down, const uchar *__restrict src, int width, quint16 weight)
+{
+    int x = 0;
+#if defined(__GNUC__)
+    // sixteen columns at a time in vector registers, then the rest
+    using TBytes = uchar __attribute__((vector_size(16)));
+    using TWords = quint16 __attribute__((vector_size(32)));
+    for (; x + 16 <= width; x += 16) {
+        TBytes bytes;
+        TWords words;
+        std::memcpy(&bytes, src + x, sizeof bytes);
+        std::memcpy(&words, down + x, sizeof words);
+        words += __builtin_convertvector(bytes, TWords) * weight;
+        std::memcpy(down + x, &words, sizeof words);
+    }
+#endif
+    for (; x < width; ++x)
+        down[x] = quint16(down[x] + weight * src[x]);
+}
+
+// The target pixels of one row from the weighed column sums: each takes
+// Taps columns from its first one, the weights past its own columns 0.
+template <int Taps>
+void SumColumns(const quint16 *down, const int *start, const quint32 *weight, int width,
+    int taps, uchar *dest)
+{
+    const int count = Taps > 0 ? Taps : taps;
+    for (int x = 0; x < width; ++x) {
+        const quint16 *const from = down + start[x];
+        const quint32 *const w = weight + size_t(x) * size_t(count);
+        quint32 value = 0;
+#pragma GCC unroll 8
+        for (int k = 0; k < count; ++k)
+            value += w[k] * from[k];
+        dest[x] = uchar(std::min<quint32>(255, (value + 32768) >> 16));
+    }
+}
+
+using TSumColumns = void (*)(const quint16 *, const int *, const quint32 *, int, int, uchar *);
+
+TSumColumns SumColumnsFor(int taps)
+{
+    switch (taps) {
+    case 1: return SumColumns<1>;
+    case 2: return SumColumns<2>;
+    case 3: return SumColumns<3>;
+    case 4: return SumColumns<4>;
+    case 5: return SumColumns<5>;
+    case 6: return SumColumns<6>;
+    case 7: return SumColumns<7>;
+    case 8: return SumColumns<8>;
+    default: return SumColumns<0>;
+    }
+}
+
 } // namespace
 
 QImage ShrinkGreyByArea(const QImage &grey, const QRect &part, int width, int height)
@@ -527,44 +583,33 @@ QImage ShrinkGreyByArea(const QImage &grey, const QRect &part, int width, int he
     // grey values stays below 65,536 and the whole below 2^24: the integer
     // result is the same in either order.
     const int sourceWidth = from.width();
-    std::vector<quint16> downRow(static_cast<size_t>(sourceWidth));
-    quint16 *__restrict const down = downRow.data();
-    const int *const columnFirst = columns.first.data();
-    const int *const columnIndex = columns.index.data();
-    const int *const columnWeight = columns.weight.data();
+    // A target pixel's columns follow each other: they are kept as its
+    // first column and the same number of weights for every pixel, the
+    // ones past its own columns 0 (over sums of 0 past the last column).
+    int taps = 1;
+    for (int x = 0; x < width; ++x)
+        taps = std::max(taps, columns.first[size_t(x) + 1] - columns.first[size_t(x)]);
+    std::vector<int> columnStart(static_cast<size_t>(width));
+    std::vector<quint32> columnWeight(static_cast<size_t>(width) * size_t(taps), 0);
+    for (int x = 0; x < width; ++x) {
+        const int first = columns.first[size_t(x)];
+        columnStart[size_t(x)] = columns.index[size_t(first)];
+        for (int c = first; c < columns.first[size_t(x) + 1]; ++c)
+            columnWeight[size_t(x) * size_t(taps) + size_t(c - first)]
+                = quint32(columns.weight[size_t(c)]);
+    }
+    const TSumColumns sumColumns = SumColumnsFor(taps);
+    std::vector<quint16> downRow(static_cast<size_t>(sourceWidth + taps), 0);
+    quint16 *const down = downRow.data();
     for (int y = 0; y < height; ++y) {
-        std::fill(downRow.begin(), downRow.end(), quint16(0));
+        std::fill(downRow.begin(), downRow.begin() + sourceWidth, quint16(0));
         for (int r = rows.first[size_t(y)]; r < rows.first[size_t(y) + 1]; ++r) {
             const quint16 weight = quint16(rows.weight[size_t(r)]);
-            if (weight == 0)
-                continue;
-            const uchar *__restrict const src
-                = grey.constScanLine(rows.index[size_t(r)]) + from.left();
-            int x = 0;
-#if defined(__GNUC__)
-            // sixteen columns at a time in vector registers, then the rest
-            using TBytes = uchar __attribute__((vector_size(16)));
-            using TWords = quint16 __attribute__((vector_size(32)));
-            for (; x + 16 <= sourceWidth; x += 16) {
-                TBytes bytes;
-                TWords words;
-                std::memcpy(&bytes, src + x, sizeof bytes);
-                std::memcpy(&words, down + x, sizeof words);
-                words += __builtin_convertvector(bytes, TWords) * weight;
-                std::memcpy(down + x, &words, sizeof words);
-            }
-#endif
-            for (; x < sourceWidth; ++x)
-                down[x] = quint16(down[x] + weight * src[x]);
+            if (weight != 0)
+                AddWeighedRow(down, grey.constScanLine(rows.index[size_t(r)]) + from.left(),
+                    sourceWidth, weight);
         }
-        uchar *const dest = result.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            quint32 value = 0;
-            const int end = columnFirst[x + 1];
-            for (int c = columnFirst[x]; c < end; ++c)
-                value += quint32(columnWeight[c]) * down[columnIndex[c]];
-            dest[x] = uchar(std::min<quint32>(255, (value + 32768) >> 16));
-        }
+        sumColumns(down, columnStart.data(), columnWeight.data(), width, taps, result.scanLine(y));
     }
     return WithSameInfo(result, grey);
 }
