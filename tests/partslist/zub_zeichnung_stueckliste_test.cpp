@@ -685,6 +685,38 @@ TEST_F(Frame, RowIcons_HitTestAndIconColumnWidth)
     EXPECT_EQ(frame->Column(kName).Width, 90);
 }
 
+TEST_F(Frame, RowIcons_EveryPixelAsThePainterDrawsThePictureItself)
+{
+    // an icon of every degree of transparency, in the format pictures are
+    // read in, on a row of its own colour; painted twice, the second time
+    // from what the grid kept of the picture
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            picture.setPixel(x, y, qRgba(x * 16, 255 - y * 16, 90, (y * 16 + x) & 0xff));
+    TStueckRow &row = *frame->GetRow(1);
+    row.DefaultColors = false;
+    row.Background = QColor(40, 160, 220);
+    QTableView &grid = *frame->GridListe();
+    grid.setColumnWidth(0, 60);
+    const QImage bare = grid.viewport()->grab().toImage();
+    row.Icons.append({ "ImgBauteil", picture, 0, 1, 0 });
+    row.Icons.append({ "ImgPlugin", picture, 18, 1, 7 });
+    const QRect cell = grid.visualRect(grid.model()->index(1, 0));
+    QImage expected = bare;
+    {
+        QPainter painter(&expected);
+        for (const TImagePosRec &icon : std::as_const(row.Icons))
+            painter.drawImage(
+                QPoint(cell.left() + icon.Position, cell.top() + (cell.height() - 16) / 2),
+                picture);
+    }
+    ASSERT_NE(expected, bare);
+    for (int paint = 0; paint < 2; ++paint)
+        EXPECT_EQ(grid.viewport()->grab().toImage(), expected) << "paint " << paint;
+    EXPECT_EQ(row.Icons.first().Picture.format(), QImage::Format_ARGB32) << "the row's own stays";
+}
+
 TEST_F(Frame, PendingIcons_TheRowsAboutToBePaintedAreHandedToTheOwnerFirst)
 {
     QList<std::pair<int, int>> asked;

@@ -262,6 +262,35 @@ private:
     int m_layouts = 0;
 };
 
+// The row icons as the raster painter blends them as they stand: a picture
+// with an alpha channel of its own premultiplied, once per picture (the rows
+// share their icons' pictures). The painter premultiplies the same way while
+// it draws, so every pixel stays the same. Bounded: when full, it starts
+// afresh.
+class TStueckIconPictures
+{
+public:
+    const QImage &Get(const QImage &picture)
+    {
+        if (picture.format() != QImage::Format_ARGB32)
+            return picture;
+        const qint64 key = picture.cacheKey();
+        const auto found = m_pictures.constFind(key);
+        if (found != m_pictures.cend())
+            return *found;
+        if (m_pictures.size() >= MaxPictures)
+            m_pictures.clear();
+        return *m_pictures.insert(
+            key, picture.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+
+private:
+    static constexpr qsizetype MaxPictures = 256;
+    // by the picture's key, which names its pixels as they are (a changed
+    // picture has another)
+    QHash<qint64, QImage> m_pictures;
+};
+
 void DrawGridCellPanel(const QStyleOptionViewItem &option, QPainter *painter)
 {
     QStyle *style = option.widget ? option.widget->style() : QApplication::style();
@@ -295,6 +324,7 @@ TStueckHtmlDelegate::TStueckHtmlDelegate(TFormZeichnungStueckliste *frame)
     : QStyledItemDelegate(frame)
     , m_frame(frame)
     , m_texts(std::make_unique<TStueckCellTexts>())
+    , m_icons(std::make_unique<TStueckIconPictures>())
 {
 }
 
@@ -334,7 +364,8 @@ void TStueckHtmlDelegate::paint(
             row->Selected = (opt.state & QStyle::State_Selected) != 0;
             for (const TImagePosRec &icon : std::as_const(row->Icons)) {
                 const int top = opt.rect.top() + (opt.rect.height() - icon.Picture.height()) / 2;
-                painter->drawImage(QPoint(opt.rect.left() + icon.Position, top), icon.Picture);
+                painter->drawImage(
+                    QPoint(opt.rect.left() + icon.Position, top), m_icons->Get(icon.Picture));
             }
         }
     } else if (const TStueckCellText *cell = PlainCell(text, opt.font, *painter)) {

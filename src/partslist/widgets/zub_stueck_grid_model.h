@@ -11,6 +11,7 @@
 class TFormZeichnungStueckliste;
 struct TStueckCellText;
 class TStueckCellTexts;
+class TStueckIconPictures;
 
 class TStueckGridModel : public QAbstractTableModel
 {
@@ -64,4 +65,5 @@ private:
 
     TFormZeichnungStueckliste *m_frame;
     std::unique_ptr<TStueckCellTexts> m_texts;
+    std::unique_ptr<TStueckIconPictures> m_icons;
 };
