@@ -93,6 +93,24 @@ TEST_F(RasterGear, SmallDrawing_CentredWithoutBarsUntilZoomedPastTheFit)
     EXPECT_EQ(gear.GetOrigin(), QPoint(0, 100));
 }
 
+TEST_F(RasterGear, TransparentPixels_ShowTheWindowColourThrough)
+{
+    // left half clear, right half opaque red; fit at scale 2, centred
+    QImage picture(200, 100, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 100; x < 200; ++x)
+            picture.setPixelColor(x, y, Qt::red);
+    gear.SetImage(picture);
+    for (int paint = 0; paint < 2; ++paint) {
+        const QImage shot = Shot();
+        EXPECT_EQ(shot.pixelColor(100, 200), Background()) << paint;
+        EXPECT_EQ(shot.pixelColor(300, 200), QColor(Qt::red)) << paint;
+        EXPECT_EQ(shot.pixelColor(300, 99), Background()) << paint;
+        EXPECT_EQ(shot.pixelColor(300, 300), Background()) << paint;
+    }
+}
+
 TEST_F(RasterGear, SetZoom_SameValueChangesNothing)
 {
     gear.SetImage(FilledPicture(200, 100, Qt::white));

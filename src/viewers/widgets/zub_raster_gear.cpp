@@ -16,6 +16,7 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QScopedValueRollback>
 #include <QWheelEvent>
 
@@ -591,9 +592,20 @@ void TQKGearDll::resizeEvent(QResizeEvent *event)
 void TQKGearDll::PaintBoxPaint(QPainter &painter)
 {
     QScopedValueRollback<bool> inPaint(m_inPaint, true);
-    painter.fillRect(m_paintBox->rect(), palette().color(QPalette::Window));
-    if (!PaintEnabled())
+    const QColor background = palette().color(QPalette::Window);
+    if (!PaintEnabled()) {
+        painter.fillRect(m_paintBox->rect(), background);
         return;
+    }
+    // the window colour where no opaque copy of the drawing covers the box
+    QRect covered;
+    if (m_engine.HasPicture()) {
+        UpdateDisplayCache();
+        if (!m_displayCopy.isNull() && !m_displayCopy.hasAlphaChannel())
+            covered = QRect(m_displayPos, m_displayCopy.size());
+    }
+    for (const QRect &rect : QRegion(m_paintBox->rect()).subtracted(QRegion(covered)))
+        painter.fillRect(rect, background);
     DrawImage(painter);
     DrawLinks(painter);
     painter.save();
