@@ -111,6 +111,23 @@ TEST_F(RasterGear, TransparentPixels_ShowTheWindowColourThrough)
     }
 }
 
+TEST_F(RasterGear, ZoomedOut_TheAreaTheLargerCopyCoveredIsFilledAgain)
+{
+    // the drawing area alone: it paints every pixel itself
+    gear.SetImage(FilledPicture(200, 100, Qt::blue));
+    gear.SetZoom(300);
+    const QImage covered = gear.PaintBox()->grab().toImage();
+    EXPECT_EQ(covered.pixelColor(10, 10), QColor(Qt::blue));
+    // half the fit: 200 x 100, centred
+    gear.SetZoom(50);
+    const QImage shot = gear.PaintBox()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(10, 10), Background());
+    EXPECT_EQ(shot.pixelColor(200, 149), Background());
+    EXPECT_EQ(shot.pixelColor(200, 150), QColor(Qt::blue));
+    EXPECT_EQ(shot.pixelColor(299, 249), QColor(Qt::blue));
+    EXPECT_EQ(shot.pixelColor(300, 200), Background());
+}
+
 TEST_F(RasterGear, SetZoom_SameValueChangesNothing)
 {
     gear.SetImage(FilledPicture(200, 100, Qt::white));
