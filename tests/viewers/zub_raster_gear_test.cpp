@@ -128,6 +128,17 @@ TEST_F(RasterGear, ZoomedOut_TheAreaTheLargerCopyCoveredIsFilledAgain)
     EXPECT_EQ(shot.pixelColor(300, 200), Background());
 }
 
+TEST_F(RasterGear, PaintingOff_TheDrawingAreaShowsOnlyTheWindowColour)
+{
+    gear.SetImage(FilledPicture(200, 100, Qt::blue));
+    gear.SetPaintEnabled(false);
+    const QImage shot = gear.PaintBox()->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(10, 10), Background());
+    EXPECT_EQ(shot.pixelColor(200, 200), Background());
+    gear.SetPaintEnabled(true);
+    EXPECT_EQ(gear.PaintBox()->grab().toImage().pixelColor(200, 200), QColor(Qt::blue));
+}
+
 TEST_F(RasterGear, SetZoom_SameValueChangesNothing)
 {
     gear.SetImage(FilledPicture(200, 100, Qt::white));
