@@ -471,8 +471,8 @@ void TZubDbs::GetPartsListRowTexts(QStringList &texts, const QString &language,
     FinishRowTexts(texts, fillText, fallback, fields, nullptr);
 }
 
-void TZubDbs::ReadRowsHeads(TPartsListHeads &heads, const QList<TPartsListTextRow> &rows,
-    const std::vector<TRowTextField> &fields, bool named)
+std::vector<std::pair<QString, QString>> TZubDbs::ReadRowsHeads(TPartsListHeads &heads,
+    const QList<TPartsListTextRow> &rows, const std::vector<TRowTextField> &fields, bool named)
 {
     bool headFields = false;
     bool headMaterials = false;
@@ -506,17 +506,23 @@ void TZubDbs::ReadRowsHeads(TPartsListHeads &heads, const QList<TPartsListTextRo
     }
     namedOnes.insert(namedOnes.begin(), assemblies.begin(), assemblies.end());
     ReadModuleHeadRecords(heads, namedOnes);
+    // the own assemblies, each once
+    std::set<std::pair<QString, QString>> asked;
+    std::vector<std::pair<QString, QString>> own;
+    for (auto &assembly : assemblies) {
+        if (asked.insert(assembly).second)
+            own.push_back(std::move(assembly));
+    }
     if (!headMaterials)
-        return;
+        return own;
     // the head rows' materials of the own assemblies, as CachedTableRecord
     // reads them
     const QStringList materialNames = MatKeyNames();
     QList<QStringList> materialKeys;
     std::vector<std::map<QString, std::unique_ptr<TZubRecord>> *> wanting;
-    std::set<std::pair<QString, QString>> asked;
-    for (auto &assembly : assemblies) {
+    for (const auto &assembly : own) {
         auto &records = heads[assembly];
-        if (records.count(Mat) || !asked.insert(std::move(assembly)).second)
+        if (records.count(Mat))
             continue;
         const auto head = records.find(Katalog);
         if (head == records.end() || !head->second)
@@ -526,7 +532,7 @@ void TZubDbs::ReadRowsHeads(TPartsListHeads &heads, const QList<TPartsListTextRo
         wanting.push_back(&records);
     }
     if (materialKeys.size() < 2)
-        return;
+        return own;
     TZubKeyedRecords materials;
     materials.Read(*this, Mat, materialNames, materialKeys);
     for (size_t i = 0; i < wanting.size(); ++i) {
@@ -534,6 +540,7 @@ void TZubDbs::ReadRowsHeads(TPartsListHeads &heads, const QList<TPartsListTextRo
         wanting[i]->emplace(
             Mat, found ? std::make_unique<TZubRecord>(*found) : std::make_unique<TZubRecord>());
     }
+    return own;
 }
 
 void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &language,
@@ -547,7 +554,8 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
     // the head row's records once per assembly
     TPartsListHeads ownHeads;
     TPartsListHeads &heads = keptHeads ? *keptHeads : ownHeads;
-    ReadRowsHeads(heads, rows, fields, keptHeads != nullptr);
+    const std::vector<std::pair<QString, QString>> headAssemblies
+        = ReadRowsHeads(heads, rows, fields, keptHeads != nullptr);
     for (const TPartsListTextRow &entry : rows) {
         const QString kVari = entry.Row ? entry.Row->ValueOrEmpty(u"K_VARI"_s) : QString();
         const QString kVer = entry.Row ? entry.Row->ValueOrEmpty(u"K_VER"_s) : QString();
@@ -582,16 +590,44 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
             numbersOf[i] = &numbers[{ fields[i].TextField, fields[i].Language }];
     }
     known.reserve(size_t(texts.size()) * 2);
+    const auto want = [&](size_t i, const QString &number) {
+        const TTextKey key { fields[i].TextField, fields[i].Language, number };
+        if (!known.count(key))
+            take(key);
+        if (!number.isEmpty())
+            numbersOf[i]->append(number);
+    };
     for (const QStringList &values : std::as_const(texts)) {
         for (qsizetype i = 0; i < qsizetype(fields.size()); ++i) {
-            const TRowTextField &field = fields[size_t(i)];
-            if (!field.MultiLanguage || values.at(i) == MissingValue)
+            if (fields[size_t(i)].MultiLanguage && values.at(i) != MissingValue)
+                want(size_t(i), values.at(i));
+        }
+    }
+    // the texts of the head fields of every assembly whose head rows came
+    // in (those of the next calls' rows too), read with these and kept in
+    // read: the rows of one assembly arrive over many calls
+    if (keptHeads && readTexts) {
+        for (const auto &assembly : headAssemblies) {
+            const auto records = heads.find(assembly);
+            if (records == heads.end())
                 continue;
-            const TTextKey key { field.TextField, field.Language, values.at(i) };
-            if (!known.count(key))
-                take(key);
-            if (!values.at(i).isEmpty())
-                numbersOf[size_t(i)]->append(values.at(i));
+            for (size_t i = 0; i < fields.size(); ++i) {
+                const TRowTextField &field = fields[i];
+                if (!field.Head || !field.MultiLanguage || field.Bracketed)
+                    continue;
+                const auto record = records->second.find(field.Table);
+                if (record == records->second.end() || !record->second)
+                    continue;
+                const TZubField *value = record->second->FieldByName(field.Field);
+                if (!value)
+                    continue;
+                QString number = value->Value();
+                if (field.Array) {
+                    const QString separator = u", "_s;
+                    GetArrayText(field.Table, field.Field, number, &separator, value->Value());
+                }
+                want(i, number);
+            }
         }
     }
     for (auto &[fieldAndLanguage, list] : numbers) {

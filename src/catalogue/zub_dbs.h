@@ -306,9 +306,11 @@ private:
         const std::vector<TRowTextField> &fields);
     // The head rows (and their materials) the rows' head fields read, in few
     // statements, before the rows are read one by one; with named, the head
-    // rows of the assemblies the rows name too.
-    void ReadRowsHeads(TPartsListHeads &heads, const QList<TPartsListTextRow> &rows,
-        const std::vector<TRowTextField> &fields, bool named);
+    // rows of the assemblies the rows name too. Gives the assemblies whose
+    // head rows the rows' head fields read (with named, the expected ones
+    // too), each once.
+    std::vector<std::pair<QString, QString>> ReadRowsHeads(TPartsListHeads &heads,
+        const QList<TPartsListTextRow> &rows, const std::vector<TRowTextField> &fields, bool named);
     void FinishRowTexts(QStringList &texts, const QString &fillText, bool fallback,
         const std::vector<TRowTextField> &fields, const TKnownTexts *known);
     void ExpandKapitelNode(TKapitelHierarchie &node, bool filter);

@@ -454,6 +454,77 @@ TEST_F(ReadsH2, PartsListRowsTexts_HeadRowsReadTogetherBeforeTheRows)
     EXPECT_FALSE(fresh.at({ u"C"_s, u"1"_s }).count(u"MAT"_s));
 }
 
+// The head fields' texts of every assembly whose head rows a call read (the
+// expected ones too) come with that call's texts into read, so that the
+// later calls of one search take them as read; a text of another language
+// is read, and a search of its own reads again.
+TEST_F(ReadsH2, PartsListRowsTexts_HeadTextsReadWithTheHeadRowsOncePerSearch)
+{
+    TStuecklistenFelder layout;
+    for (const QString &name : { u"KATALOG.K_LFDNR"_s, u"MAT.M_TEXTNR"_s }) {
+        auto feld = std::make_unique<TStuecklistenFeld>();
+        feld->SetName(name);
+        feld->UsageKind = name == u"KATALOG.K_LFDNR"_s ? 0 : 1;
+        layout.Add(std::move(feld));
+    }
+    config.CompleteStuecklistenFelder(layout);
+    // assembly C, its head row's material M1 (T1), and a row of it
+    Row(u"C"_s, u"00000"_s, u"C"_s, u"HEADC"_s);
+    TZubRecord head;
+    ASSERT_TRUE(dbs->ReadModuleHeadRecord(head, u"C"_s, u"1"_s));
+    head.SetValue(u"K_MATNR"_s, u"M1"_s);
+    dbs->UpdateRecordByLists(u"KATALOG"_s, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }, nullptr, head,
+        { u"C"_s, u"1"_s, u"00000"_s });
+    Row(u"C"_s, u"00010"_s, u"M2"_s, u"L1"_s);
+    Mat(u"A"_s, u"T2"_s, u"A"_s);
+    const auto rowOf = [&](const QString &module, const QString &lfdnr) {
+        TZubRecord row;
+        EXPECT_TRUE(dbs->ReadRecord(row, u"KATALOG"_s, { module, u"1"_s, lfdnr },
+            { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
+        return row;
+    };
+    const TZubRecord ofA = rowOf(u"A"_s, u"00010"_s);
+    const TZubRecord ofC = rowOf(u"C"_s, u"00010"_s);
+    const TZubDbs::TTextKey t1 { u"MAT.M_TEXTNR"_s, u"DE"_s, u"T1"_s };
+
+    // a call for A's row while C's rows are expected
+    dbs->ExpectModuleHeads({ { u"C"_s, u"1"_s } }, {});
+    TZubDbs::TPartsListHeads heads;
+    TZubDbs::TKnownTexts read;
+    QList<QStringList> texts;
+    dbs->GetPartsListRowsTexts(texts, u"DE"_s, u"~"_s, { { &ofA, nullptr } }, nullptr, true, layout,
+        &heads, nullptr, &read);
+    ASSERT_EQ(read.count(t1), 1u);
+    EXPECT_EQ(read.at(t1), u"Schraube"_s);
+    EXPECT_EQ(read.count({ u"MAT.M_TEXTNR"_s, u"DE"_s, u"T2"_s }), 1u);
+
+    // the text changes in the database: C's row, later in the same search,
+    // shows the text as the search read it
+    TZubRecord text;
+    ASSERT_TRUE(dbs->ReadRecord(text, u"SPRACHE"_s, { u"MAT.M_TEXTNR"_s, u"T1"_s, u"DE"_s },
+        { u"S_FELD"_s, u"S_TEXTNR"_s, u"S_SPRACH"_s }));
+    text.SetValue(u"S_BENENN"_s, u"Schraube neu"_s);
+    dbs->UpdateRecordByLists(u"SPRACHE"_s, { u"S_FELD"_s, u"S_TEXTNR"_s, u"S_SPRACH"_s }, nullptr,
+        text, { u"MAT.M_TEXTNR"_s, u"T1"_s, u"DE"_s });
+    dbs->GetPartsListRowsTexts(texts, u"DE"_s, u"~"_s, { { &ofC, nullptr } }, nullptr, true, layout,
+        &heads, nullptr, &read);
+    EXPECT_EQ(texts.at(0), QStringList({ u"00010"_s, u"Schraube"_s }));
+    // another language reads its own text
+    dbs->GetPartsListRowsTexts(texts, u"EN"_s, u"~"_s, { { &ofC, nullptr } }, nullptr, true, layout,
+        &heads, nullptr, &read);
+    EXPECT_EQ(texts.at(0), QStringList({ u"00010"_s, u"Screw"_s }));
+    // a new search reads again, as the row alone shows it
+    TZubDbs::TPartsListHeads newHeads;
+    TZubDbs::TKnownTexts newRead;
+    dbs->GetPartsListRowsTexts(texts, u"DE"_s, u"~"_s, { { &ofC, nullptr } }, nullptr, true, layout,
+        &newHeads, nullptr, &newRead);
+    QStringList alone;
+    dbs->GetPartsListRowTexts(
+        alone, u"DE"_s, u"~"_s, &ofC, nullptr, nullptr, true, u"C"_s, u"1"_s, u"00010"_s, layout);
+    EXPECT_EQ(texts.at(0), QStringList({ u"00010"_s, u"Schraube neu"_s }));
+    EXPECT_EQ(texts.at(0), alone);
+}
+
 TEST_F(ReadsH2, PartsListRowsTexts_AsEachRowAlone)
 {
     TStuecklistenFelder layout;
