@@ -794,13 +794,15 @@ void TZubKeyedRecords::Read(TZubDbsBase &database, const QString &table,
 {
     TZubRecords rows;
     database.ReadRecordsOfKeys(rows, table, keyNames, keys);
+    // the first row of a key counts: taken from the last, an earlier one
+    // replaces a later one
     std::map<QStringList, std::unique_ptr<TZubRecord>> read;
-    for (int i = 0; i < rows.Count(); ++i) {
-        const TZubRecord &row = *rows.GetRecord(i);
+    for (int i = rows.Count() - 1; i >= 0; --i) {
         QStringList key;
+        key.reserve(keyNames.size());
         for (const QString &name : keyNames)
-            key.append(row.ValueOrEmpty(name));
-        read.try_emplace(key, std::make_unique<TZubRecord>(row));
+            key.append(rows.GetRecord(i)->ValueOrEmpty(name));
+        read.insert_or_assign(std::move(key), rows.Extract(i));
     }
     for (const QStringList &key : keys) {
         if (m_records.count(key))

@@ -7,6 +7,7 @@
 #include "foundation/text/zub_string_utils.h"
 
 #include <algorithm>
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -103,14 +104,40 @@ TZubRecord &TZubRecord::operator=(const TZubRecord &other)
     return *this;
 }
 
+namespace
+{
+
+// Where a name was found last: the records of one statement hold their
+// fields in one order, and callers ask by the same name objects (literals,
+// a layout's names) row after row. A slot by the address of the name's
+// characters; a guess only, always compared, shared by the threads.
+constexpr size_t FieldHintSlots = 512;
+std::atomic<int> fieldHints[FieldHintSlots];
+
+std::atomic<int> &FieldHint(const QString &name)
+{
+    const auto address = reinterpret_cast<quintptr>(name.constData());
+    return fieldHints[(address >> 3) % FieldHintSlots];
+}
+
+} // namespace
+
 int TZubRecord::FoldedIndex(const QString &name) const
 {
     // most names come folded already: compared as they are, without a copy
     const QString folded = HasLowerAsciiLetter(name) ? FoldFieldName(name) : QString();
     const QString &wanted = folded.isNull() ? name : folded;
-    for (int i = 0; i < int(m_fields.size()); ++i) {
-        if (m_fields[size_t(i)]->Name() == wanted)
+    const int count = int(m_fields.size());
+    std::atomic<int> &hint = FieldHint(name);
+    const int guess = hint.load(std::memory_order_relaxed);
+    // the guess answers only while every name is held once
+    if (!m_namesRepeat && guess < count && m_fields[size_t(guess)]->Name() == wanted)
+        return guess;
+    for (int i = 0; i < count; ++i) {
+        if (m_fields[size_t(i)]->Name() == wanted) {
+            hint.store(i, std::memory_order_relaxed);
             return i;
+        }
     }
     return -1;
 }
@@ -219,6 +246,10 @@ void TZubRecord::ReplaceField(int index, std::unique_ptr<TZubField> field)
         RaiseListIndexError(index);
     if (!field)
         throw QKException(u"ReplaceField: no field given"_s);
+    for (int i = 0; i < int(m_fields.size()); ++i) {
+        if (i != index && m_fields[size_t(i)]->Name() == field->Name())
+            m_namesRepeat = true;
+    }
     m_fields[size_t(index)] = std::move(field);
 }
 
@@ -226,6 +257,7 @@ void TZubRecord::Clear()
 {
     m_fields.clear();
     m_updated = false;
+    m_namesRepeat = false;
 }
 
 void TZubRecord::Assign(const TZubRecord &other)
@@ -241,6 +273,7 @@ void TZubRecord::Assign(const TZubRecord &other)
     }
     m_fields = std::move(copies);
     m_updated = other.IsUpdated();
+    m_namesRepeat = other.m_namesRepeat;
 }
 
 namespace

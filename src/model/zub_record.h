@@ -149,6 +149,8 @@ private:
 
     std::vector<std::unique_ptr<TZubField>> m_fields;
     bool m_updated = false;
+    // a field put in by ReplaceField repeats another one's name
+    bool m_namesRepeat = false;
 };
 
 class TZubRecords
