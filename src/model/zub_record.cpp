@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 
 using namespace Qt::StringLiterals;
 
@@ -93,6 +94,45 @@ void TZubField::Assign(const TZubField &other)
 // ---------------------------------------------------------------------------
 // TZubRecord
 
+struct TZubRecord::TFieldBlock {
+    TFieldBlockPtr Older;
+    int Capacity = 0;
+    int Used = 0;
+
+    // the fields follow the head in the same allocation
+    unsigned char *Storage() { return reinterpret_cast<unsigned char *>(this + 1); }
+};
+
+void TZubRecord::TFieldBlockFree::operator()(TFieldBlock *block) const noexcept
+{
+    for (int i = block->Used - 1; i >= 0; --i)
+        std::launder(reinterpret_cast<TZubField *>(block->Storage() + size_t(i) * sizeof(TZubField)))
+            ->~TZubField();
+    block->~TFieldBlock();
+    ::operator delete(block);
+}
+
+TZubRecord::TFieldBlockPtr TZubRecord::NewBlock(int capacity, TFieldBlockPtr older)
+{
+    static_assert(sizeof(TFieldBlock) % alignof(TZubField) == 0);
+    void *memory = ::operator new(sizeof(TFieldBlock) + size_t(capacity) * sizeof(TZubField));
+    auto *block = new (memory) TFieldBlock;
+    block->Capacity = capacity;
+    block->Older = std::move(older);
+    return TFieldBlockPtr(block);
+}
+
+void *TZubRecord::FieldSlot()
+{
+    if (!m_blocks || m_blocks->Used == m_blocks->Capacity) {
+        // each new block as large as all fields before it
+        const int capacity = std::max(8, int(m_fields.size()));
+        m_blocks = NewBlock(capacity, std::move(m_blocks));
+        m_fields.reserve(m_fields.size() + size_t(capacity));
+    }
+    return m_blocks->Storage() + size_t(m_blocks->Used) * sizeof(TZubField);
+}
+
 TZubRecord::TZubRecord(const TZubRecord &other)
 {
     Assign(other);
@@ -147,8 +187,11 @@ TZubField &TZubRecord::FieldForWriting(const QString &name)
     const int index = FoldedIndex(name);
     if (index >= 0)
         return *m_fields[size_t(index)];
-    m_fields.push_back(std::make_unique<TZubField>(name, QString()));
-    return *m_fields.back();
+    void *slot = FieldSlot();
+    auto *field = new (slot) TZubField(name, QString());
+    ++m_blocks->Used;
+    m_fields.push_back(field);
+    return *field;
 }
 
 void TZubRecord::SetValue(const QString &name, const QString &value)
@@ -186,7 +229,7 @@ const TZubField *TZubRecord::FieldByName(const QString &name, bool mustExist) co
 {
     const int index = FoldedIndex(name);
     if (index >= 0)
-        return m_fields[size_t(index)].get();
+        return m_fields[size_t(index)];
     if (mustExist)
         RaiseFieldMissing(FoldFieldName(name));
     return nullptr;
@@ -226,7 +269,7 @@ const TZubField *TZubRecord::GetField(int index) const
 {
     if (index < 0 || index >= int(m_fields.size()))
         RaiseListIndexError(index);
-    return m_fields[size_t(index)].get();
+    return m_fields[size_t(index)];
 }
 
 void TZubRecord::DeleteField(const QString &name, bool mustExist)
@@ -237,6 +280,8 @@ void TZubRecord::DeleteField(const QString &name, bool mustExist)
             RaiseFieldMissing(FoldFieldName(name));
         return;
     }
+    // its texts are freed now, its place with the record
+    *m_fields[size_t(index)] = TZubField();
     m_fields.erase(m_fields.begin() + index);
 }
 
@@ -250,12 +295,13 @@ void TZubRecord::ReplaceField(int index, std::unique_ptr<TZubField> field)
         if (i != index && m_fields[size_t(i)]->Name() == field->Name())
             m_namesRepeat = true;
     }
-    m_fields[size_t(index)] = std::move(field);
+    *m_fields[size_t(index)] = std::move(*field);
 }
 
 void TZubRecord::Clear()
 {
     m_fields.clear();
+    m_blocks.reset();
     m_updated = false;
     m_namesRepeat = false;
 }
@@ -264,14 +310,20 @@ void TZubRecord::Assign(const TZubRecord &other)
 {
     if (&other == this)
         return;
-    std::vector<std::unique_ptr<TZubField>> copies;
-    copies.reserve(other.m_fields.size());
-    for (const auto &field : other.m_fields) {
-        auto copy = std::make_unique<TZubField>();
-        copy->Assign(*field);
-        copies.push_back(std::move(copy));
+    const size_t count = other.m_fields.size();
+    std::vector<TZubField *> copies;
+    TFieldBlockPtr block;
+    if (count > 0) {
+        copies.reserve(count);
+        block = NewBlock(int(count), nullptr);
+        for (const TZubField *field : other.m_fields) {
+            void *slot = block->Storage() + size_t(block->Used) * sizeof(TZubField);
+            copies.push_back(new (slot) TZubField(*field));
+            ++block->Used;
+        }
     }
     m_fields = std::move(copies);
+    m_blocks = std::move(block);
     m_updated = other.IsUpdated();
     m_namesRepeat = other.m_namesRepeat;
 }

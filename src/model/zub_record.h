@@ -32,13 +32,15 @@ public:
     TZubField(const QString &name, const QString &value);
     TZubField(const TZubField &) = default;
     TZubField &operator=(const TZubField &) = default;
-    // Subclasses (fields with a caption) are owned through this base.
-    virtual ~TZubField() = default;
+    TZubField(TZubField &&) noexcept = default;
+    TZubField &operator=(TZubField &&) noexcept = default;
+    ~TZubField() = default;
 
     const QString &Name() const { return m_name; }
     const QString &Value() const { return m_value; }
 
-    // Upper-cased when it holds a-z.
+    // Upper-cased when it holds a-z. A record holds each name once: a field
+    // of a record keeps a name no other of its fields has.
     void SetName(const QString &name);
     void SetValue(const QString &value) { m_value = value; }
     // "1" or "0".
@@ -103,7 +105,8 @@ public:
 
     // Removes the field; a missing one raises with mustExist.
     void DeleteField(const QString &name, bool mustExist = false);
-    // Puts another field object at a position; the one there is freed.
+    // Puts the field's name and value at a position, in place of the one
+    // there.
     void ReplaceField(int index, std::unique_ptr<TZubField> field);
     // Removes all fields and clears the update flag.
     void Clear();
@@ -142,12 +145,27 @@ public:
     QString AsText() const;
 
 private:
+    // The fields live in blocks that never move, the newest first, freed
+    // with the record: a field's address holds while the record grows (a
+    // caller may keep it), and a record's copy takes one block, not one
+    // object a field.
+    struct TFieldBlock;
+    struct TFieldBlockFree {
+        void operator()(TFieldBlock *block) const noexcept;
+    };
+    using TFieldBlockPtr = std::unique_ptr<TFieldBlock, TFieldBlockFree>;
+    static TFieldBlockPtr NewBlock(int capacity, TFieldBlockPtr older);
+    // Room for one more field in the newest block (a new block when full).
+    void *FieldSlot();
+
     int FoldedIndex(const QString &name) const;
     TZubField &FieldForWriting(const QString &name);
     bool OneWaySame(const TZubRecord &other, const QStringList *skipNames, bool skipTimeStamp,
         bool ignoreMissing, bool &presenceDiffers) const;
 
-    std::vector<std::unique_ptr<TZubField>> m_fields;
+    // in their order
+    std::vector<TZubField *> m_fields;
+    TFieldBlockPtr m_blocks;
     bool m_updated = false;
     // a field put in by ReplaceField repeats another one's name
     bool m_namesRepeat = false;

@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -149,6 +150,73 @@ TEST(ZubRecord, AssignAndCopy_AreDeep)
     EXPECT_EQ(copy.AsText(), u"A = changed; B = 2"_s);
     copy.Assign(copy); // assigning a record to itself does nothing
     EXPECT_EQ(copy.FieldCount(), 2);
+}
+
+// One name object asked of records whose fields stand in other orders finds
+// each record's own field; where a replaced field repeats a name, the first
+// of that name answers.
+TEST(ZubRecord, LookUps_SameNameInRecordsOfOtherOrders)
+{
+    const QString a = u"A"_s;
+    const TZubRecord first = MakeRecord({ { u"A"_s, u"1"_s }, { u"B"_s, u"2"_s } });
+    const TZubRecord second
+        = MakeRecord({ { u"C"_s, u"3"_s }, { u"B"_s, u"4"_s }, { u"A"_s, u"5"_s } });
+    const TZubRecord shorter = MakeRecord({ { u"B"_s, u"6"_s } });
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(second.Value(a), u"5"_s);
+        EXPECT_EQ(shorter.FieldByName(a), nullptr);
+        EXPECT_EQ(first.Value(a), u"1"_s);
+        EXPECT_EQ(second.ValueOrEmpty(a), u"5"_s);
+    }
+    TZubRecord repeated = MakeRecord({ { u"A"_s, u"first"_s }, { u"B"_s, u"2"_s } });
+    repeated.ReplaceField(1, std::make_unique<TZubField>(u"A"_s, u"second"_s));
+    const TZubRecord copy = repeated;
+    const TZubRecord atTwo = MakeRecord({ { u"X"_s, u"0"_s }, { u"A"_s, u"at 1"_s } });
+    EXPECT_EQ(atTwo.Value(a), u"at 1"_s);
+    EXPECT_EQ(repeated.Value(a), u"first"_s);
+    EXPECT_EQ(atTwo.Value(a), u"at 1"_s);
+    EXPECT_EQ(copy.Value(a), u"first"_s);
+}
+
+// A field's address holds while its record grows and when the record moves
+// (callers keep fields to write into row after row); copies and deletions
+// leave the other records and fields as they were.
+TEST(ZubRecord, Fields_KeepTheirAddressWhileTheRecordGrows)
+{
+    TZubRecord record;
+    record.SetValue(u"FIRST"_s, u"1"_s);
+    TZubField *first = record.FieldByName(u"FIRST"_s);
+    std::vector<TZubField *> kept;
+    for (int i = 0; i < 100; ++i) {
+        record.SetValue(u"F"_s + QString::number(i), QString::number(i));
+        kept.push_back(record.GetField(i + 1));
+    }
+    first->SetValue(u"written"_s);
+    EXPECT_EQ(record.Value(u"FIRST"_s), u"written"_s);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(kept[size_t(i)], record.FieldByName(u"F"_s + QString::number(i)));
+
+    TZubRecord copy = record;
+    TZubRecord moved = std::move(record);
+    EXPECT_EQ(moved.FieldByName(u"FIRST"_s), first);
+    EXPECT_EQ(record.FieldCount(), 0);
+    moved.DeleteField(u"F0"_s);
+    EXPECT_EQ(moved.FieldCount(), 100);
+    EXPECT_EQ(moved.GetField(1), kept[1]);
+    EXPECT_EQ(moved.Value(u"F99"_s), u"99"_s);
+    moved.SetValue(u"NEW"_s, u"n"_s);
+    EXPECT_EQ(moved.GetField(100)->Name(), u"NEW"_s);
+    EXPECT_EQ(copy.FieldCount(), 101);
+    EXPECT_EQ(copy.Value(u"F0"_s), u"0"_s);
+    EXPECT_EQ(copy.Value(u"FIRST"_s), u"written"_s);
+    EXPECT_FALSE(copy.HasField(u"NEW"_s));
+    moved.ReplaceField(0, std::make_unique<TZubField>(u"OTHER"_s, u"o"_s));
+    EXPECT_EQ(first->Name(), u"OTHER"_s);
+    EXPECT_EQ(copy.Value(u"FIRST"_s), u"written"_s);
+    moved.Clear();
+    EXPECT_EQ(moved.FieldCount(), 0);
+    moved.SetValue(u"AGAIN"_s, u"a"_s);
+    EXPECT_EQ(moved.AsText(), u"AGAIN = a"_s);
 }
 
 // Record comparison --------------------------------------------------------
