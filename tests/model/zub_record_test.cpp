@@ -219,6 +219,23 @@ TEST(ZubRecord, Fields_KeepTheirAddressWhileTheRecordGrows)
     EXPECT_EQ(moved.AsText(), u"AGAIN = a"_s);
 }
 
+// A deleted field and a cleared record give their texts back at once, not
+// when the record goes.
+TEST(ZubRecord, DeleteFieldAndClear_GiveTheirTextsBack)
+{
+    QString value = u"a long text"_s;
+    value.detach();
+    TZubRecord record = MakeRecord({ { u"A"_s, value }, { u"B"_s, value } });
+    ASSERT_FALSE(value.isDetached());
+    record.DeleteField(u"A"_s);
+    record.DeleteField(u"B"_s);
+    EXPECT_TRUE(value.isDetached());
+    record.SetValue(u"C"_s, value);
+    record.Clear();
+    EXPECT_TRUE(value.isDetached());
+    EXPECT_EQ(record.FieldCount(), 0);
+}
+
 // Record comparison --------------------------------------------------------
 
 struct SameValuesCase {
