@@ -121,7 +121,8 @@ TEST_F(MechanikLinks, FromMechanik_ReadAheadForManyRowsGivesTheSameLinks)
         = { u"S1/1 B/PART"_s, u"S1/1 B/N2"_s, u"S1/1 B/N1"_s, u"S3:DE/1 B/PLAIN"_s };
     TMechanikLinksAhead ahead;
     ahead.Read(dbs, u"SUB"_s, u"1"_s,
-        { { u"00002"_s, u"M1"_s, u"1"_s }, { u"00009"_s, u"M9"_s, u"1"_s } });
+        { { u"00002"_s, u"M1"_s, u"1"_s, std::nullopt },
+            { u"00009"_s, u"M9"_s, u"1"_s, std::nullopt } });
     ASSERT_NE(ahead.Parts(u"M1"_s, u"1"_s), nullptr);
     EXPECT_EQ(ahead.Parts(u"M1"_s, u"1"_s)->Count(), 1);
     EXPECT_EQ(ahead.Parts(u"M9"_s, u"1"_s)->Count(), 0);
