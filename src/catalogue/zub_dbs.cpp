@@ -429,12 +429,18 @@ void TZubDbs::ReadRowFieldValues(QStringList &texts, TRowTextCache &cache, const
             texts[i] = MissingValue;
             continue;
         }
-        texts[i] = value->Value();
-        if (field.Array) {
-            const QString separator = u", "_s;
-            GetArrayText(field.Table, field.Field, texts[i], &separator, value->Value());
-        }
+        texts[i] = RowFieldValue(field, *value);
     }
+}
+
+QString TZubDbs::RowFieldValue(const TRowTextField &field, const TZubField &value)
+{
+    QString text = value.Value();
+    if (field.Array) {
+        const QString separator = u", "_s;
+        GetArrayText(field.Table, field.Field, text, &separator, value.Value());
+    }
+    return text;
 }
 
 void TZubDbs::FinishRowTexts(QStringList &texts, const QString &fillText, bool fallback,
@@ -621,12 +627,7 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
                 const TZubField *value = record->second->FieldByName(field.Field);
                 if (!value)
                     continue;
-                QString number = value->Value();
-                if (field.Array) {
-                    const QString separator = u", "_s;
-                    GetArrayText(field.Table, field.Field, number, &separator, value->Value());
-                }
-                want(i, number);
+                want(i, RowFieldValue(field, *value));
             }
         }
     }

@@ -311,6 +311,9 @@ private:
     // too), each once.
     std::vector<std::pair<QString, QString>> ReadRowsHeads(TPartsListHeads &heads,
         const QList<TPartsListTextRow> &rows, const std::vector<TRowTextField> &fields, bool named);
+    // The field's value as a row's column shows it before its texts: an
+    // array field's values joined by ", ".
+    QString RowFieldValue(const TRowTextField &field, const TZubField &value);
     void FinishRowTexts(QStringList &texts, const QString &fillText, bool fallback,
         const std::vector<TRowTextField> &fields, const TKnownTexts *known);
     void ExpandKapitelNode(TKapitelHierarchie &node, bool filter);

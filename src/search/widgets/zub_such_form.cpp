@@ -1118,17 +1118,6 @@ QString TZubSuchFormWithResultGrid::AssemblyIcon(const QString &kVari, const QSt
     return icon;
 }
 
-QString TZubSuchFormWithResultGrid::TFieldReader::operator()(const TZubRecord &record)
-{
-    if (m_index >= 0 && m_index < record.FieldCount()) {
-        const TZubField *field = record.GetField(m_index);
-        if (field->Name() == m_name)
-            return field->Value();
-    }
-    m_index = record.IndexOfField(m_name);
-    return m_index >= 0 ? record.GetField(m_index)->Value() : record.ValueOrEmpty(m_name);
-}
-
 const TZubSuchFormWithResultGrid::TPartRowContext &TZubSuchFormWithResultGrid::PartRowContext()
 {
     if (!m_partRowContext) {
@@ -1212,8 +1201,8 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
     TZubKeyedRecords rows;
     if (!unreadRows.isEmpty())
         rows.Read(*database, u"KATALOG"_s, rowKeyNames, unreadRows);
-    const auto materialKey = [this](const TZubRecord &row) {
-        return QStringList { m_partRowFields.Matnr(row), m_partRowFields.Mver(row) };
+    const auto materialKey = [](const TZubRecord &row) {
+        return QStringList { row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s) };
     };
     std::vector<const TZubRecord *> rowOf(rowCount, nullptr);
     QList<QStringList> materialKeys;
@@ -1285,13 +1274,12 @@ TSearchResultRow TZubSuchFormWithResultGrid::MakePartRow(const TStuecklistenFeld
     const TZubRecord &row, const TZubRecord &material, const QStringList &texts,
     const QString &assemblyIcon, const TPartRowContext &context)
 {
-    TPartRowFields &fields = m_partRowFields;
-    const QString kVari = fields.Vari(row);
-    const QString kVer = fields.Ver(row);
-    const QString kLfdnr = fields.Lfdnr(row);
+    const QString kVari = row.ValueOrEmpty(u"K_VARI"_s);
+    const QString kVer = row.ValueOrEmpty(u"K_VER"_s);
+    const QString kLfdnr = row.ValueOrEmpty(u"K_LFDNR"_s);
     QString partIcon = u"ImgBauteil"_s;
-    const QString sach = fields.Sach(row);
-    const QString sver = fields.Sver(row);
+    const QString sach = row.ValueOrEmpty(u"K_SACH"_s);
+    const QString sver = row.ValueOrEmpty(u"K_SVER"_s);
     if (!sach.isEmpty() || !sver.isEmpty())
         partIcon = AssemblyIcon(sach, sver);
 
@@ -1305,8 +1293,8 @@ TSearchResultRow TZubSuchFormWithResultGrid::MakePartRow(const TStuecklistenFeld
         if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil()) {
             TPluginRow pluginRow;
             pluginRow.View = u"K"_s;
-            pluginRow.Values = { kVari, kVer, kLfdnr, sach, sver, fields.Matnr(row),
-                fields.Mver(row) };
+            pluginRow.Values = { kVari, kVer, kLfdnr, sach, sver, row.ValueOrEmpty(u"K_MATNR"_s),
+                row.ValueOrEmpty(u"K_MVER"_s) };
             for (int icon : std::as_const(m_pluginIcons)) {
                 if (!plugins->IsIconVisible(icon, pluginRow))
                     continue;

@@ -370,29 +370,6 @@ protected:
     bool AssemblyShowable(const QString &kVari, const QString &kVer);
     // Forgets what PartRowContext and AssemblyShowable keep.
     void ForgetPartRowContext();
-    // A field's value in records that mostly share their order of fields
-    // (the rows of one read): the position found in one record is tried
-    // first in the next.
-    class TFieldReader
-    {
-    public:
-        explicit TFieldReader(QString name) : m_name(std::move(name)) { }
-        QString operator()(const TZubRecord &record);
-
-    private:
-        QString m_name; // folded
-        int m_index = -1;
-    };
-    // The fields of the parts-list rows that every part row reads.
-    struct TPartRowFields {
-        TFieldReader Vari { QStringLiteral("K_VARI") };
-        TFieldReader Ver { QStringLiteral("K_VER") };
-        TFieldReader Lfdnr { QStringLiteral("K_LFDNR") };
-        TFieldReader Sach { QStringLiteral("K_SACH") };
-        TFieldReader Sver { QStringLiteral("K_SVER") };
-        TFieldReader Matnr { QStringLiteral("K_MATNR") };
-        TFieldReader Mver { QStringLiteral("K_MVER") };
-    };
     // The grid row of a part hit whose records and texts are read.
     TSearchResultRow MakePartRow(const TStuecklistenFelder &layout, const TZubRecord &row,
         const TZubRecord &material, const QStringList &texts, const QString &assemblyIcon,
@@ -408,7 +385,6 @@ protected:
     // while RunSearchNow runs a search
     bool m_searchRunning = false;
     std::optional<TPartRowContext> m_partRowContext;
-    TPartRowFields m_partRowFields;
     std::map<std::pair<QString, QString>, bool> m_showableAssemblies;
     QPointer<QAbstractButton> m_startButton;
     TSearchPageParts m_page; // as BuildSearchPage made it
