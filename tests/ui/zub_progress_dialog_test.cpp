@@ -163,6 +163,8 @@ TEST(ProgressWorker, SetStatusTextWithoutDialog_OnlyStoresTheText)
 // widgets have installed it; before, the worker runs without a window.
 TEST(ProgressWorker, RunProgressDialog_UsesTheInstalledDialog)
 {
+    // another test of this program may have installed the widgets' dialog
+    SetProgressDialogRunner(nullptr);
     TLinesWorker plain;
     plain.lines = { u"a"_s };
     EXPECT_TRUE(RunProgressDialog(u"c"_s, u"t"_s, &plain));

@@ -520,7 +520,11 @@ TEST(ImageView, HostBrowser_DoubleClickIsPostedToView)
     QSignalSpy mouseDowns(view, &TQKImageView::MouseDown);
     QTest::mousePress(browser, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(mouseDowns.count(), 1);
+    // the button goes up again: a button left down would stay down for the
+    // application and the tests after this one
+    QTest::mouseRelease(browser, Qt::LeftButton, {}, QPoint(10, 10));
     QTest::mouseDClick(browser, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseRelease(browser, Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_EQ(dblClicks.count(), 0); // posted, not sent
     QCoreApplication::sendPostedEvents(view);
     EXPECT_EQ(dblClicks.count(), 1);
