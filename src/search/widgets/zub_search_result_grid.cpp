@@ -735,18 +735,23 @@ void TFormSearchResultGrid::AppendRows(const QList<QStringList> &rows,
 {
     if (count <= 0)
         return;
-    QList<QList<std::pair<int, QVariant>>> data;
-    data.reserve(count);
+    // every row is an HTML row; its entry on its first cell
+    QList<QVariant> entryData;
+    entryData.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
         std::unique_ptr<TResultEntryInfo> &entry = entries[size_t(firstEntry + i)];
-        data.append({ { GridHtmlRole, true },
-            { EntryRole, QVariant::fromValue(quintptr(entry.get())) } });
+        entryData.append(QVariant::fromValue(quintptr(entry.get())));
         m_entries.push_back(std::move(entry));
     }
-    if (rows.isEmpty())
-        m_grid->GridModel()->AddRowsMadeLater(data);
-    else
-        m_grid->GridModel()->AddRows(rows, data);
+    if (rows.isEmpty()) {
+        m_grid->GridModel()->AddRowsMadeLater({ { GridHtmlRole, true } }, EntryRole, entryData);
+        return;
+    }
+    QList<QList<std::pair<int, QVariant>>> data;
+    data.reserve(count);
+    for (const QVariant &entry : std::as_const(entryData))
+        data.append({ { GridHtmlRole, true }, { EntryRole, entry } });
+    m_grid->GridModel()->AddRows(rows, data);
 }
 
 TResultEntryInfo *TFormSearchResultGrid::Entry(int row) const

@@ -314,6 +314,7 @@ void TFormStdSuche::DoSearch()
     m_rowsAdded = 0;
     m_foundText.clear(); // translated once per run
     m_hits.Clear();
+    m_hitKeys.clear();
     m_hitRows.clear();
     m_hitTexts.clear();
     m_gridTexts.clear();
@@ -380,6 +381,7 @@ void TFormStdSuche::TryHistory(TStuecklistenFelder &fields, QStringList &values,
 void TFormStdSuche::HitFound(const QString &kVari, const QString &kVer, const QString &kLfdnr)
 {
     m_hits.Add(kVari, kVer, kLfdnr);
+    m_hitKeys.append({ kVari, kVer, kLfdnr });
     FlushHits(true);
 }
 
@@ -387,7 +389,6 @@ void TFormStdSuche::FlushHits(bool throttled)
 {
     if (throttled && !m_hits.FlushDue(GetRowCount()))
         return;
-    const QStringList hits = m_hits.Hits();
     bool passed = false;
     {
         struct TEnd {
@@ -401,14 +402,8 @@ void TFormStdSuche::FlushHits(bool throttled)
                 form->SetInfoText(QString::number(form->m_rowsAdded) + u' ' + form->m_foundText);
             }
         } end { this };
-        QList<QStringList> keys;
-        for (const QString &hit : hits) {
-            QString kVari;
-            QString kVer;
-            QString kLfdnr;
-            TSearchHitBuffer::SplitHit(hit, kVari, kVer, kLfdnr);
-            keys.append({ kVari, kVer, kLfdnr });
-        }
+        // the buffered hits' keys as they were buffered
+        const QList<QStringList> keys = m_hitKeys;
         // the count is told once the batch is in (at the end of the flush)
         AddPartResults(
             *m_resultLayout, keys,
@@ -421,6 +416,7 @@ void TFormStdSuche::FlushHits(bool throttled)
     }
     if (passed) {
         m_hits.Flushed();
+        m_hitKeys.clear();
         m_hitRows.clear();
         m_hitTexts.clear();
     }

@@ -96,6 +96,9 @@ private:
     std::unique_ptr<TZubPartsSearch> m_engine;
     std::unique_ptr<TStuecklistenFelder> m_resultLayout;
     TSearchHitBuffer m_hits;
+    // the keys of the buffered hits, in the buffer's order (the buffer holds
+    // them joined)
+    QList<QStringList> m_hitKeys;
     // the rows the search read with the buffered hits
     TKnownPartRows m_hitRows;
     // the texts the search read with them

@@ -1093,9 +1093,9 @@ TEntryOrderable TZubSuchFormWithResultGrid::EntryOrderable()
 
 QString TZubSuchFormWithResultGrid::AssemblyIcon(const QString &kVari, const QString &kVer)
 {
-    const auto known = m_assemblyIcons.find({ kVari, kVer });
-    if (known != m_assemblyIcons.end())
-        return known->second;
+    const auto known = m_assemblyIcons.constFind({ kVari, kVer });
+    if (known != m_assemblyIcons.constEnd())
+        return known.value();
     auto *database = qobject_cast<TZubDbs *>(SafeDbs());
     TZubConfig *config = SafeConfig();
     QString icon;
@@ -1114,7 +1114,7 @@ QString TZubSuchFormWithResultGrid::AssemblyIcon(const QString &kVari, const QSt
     }
     if (icon.isEmpty())
         icon = u"ImgBaugruppe"_s;
-    m_assemblyIcons[{ kVari, kVer }] = icon;
+    m_assemblyIcons.insert({ kVari, kVer }, icon);
     return icon;
 }
 
@@ -1133,11 +1133,11 @@ bool TZubSuchFormWithResultGrid::AssemblyShowable(const QString &kVari, const QS
     const TAssemblyLinkCheckService &check = AssemblyLinkCheckService();
     if (!check)
         return true;
-    const auto known = m_showableAssemblies.find({ kVari, kVer });
-    if (known != m_showableAssemblies.end())
-        return known->second;
+    const auto known = m_showableAssemblies.constFind({ kVari, kVer });
+    if (known != m_showableAssemblies.constEnd())
+        return known.value();
     const bool showable = check(kVari, kVer);
-    m_showableAssemblies.emplace(std::pair { kVari, kVer }, showable);
+    m_showableAssemblies.insert({ kVari, kVer }, showable);
     return showable;
 }
 

@@ -16,6 +16,7 @@
 
 #include "model/zub_record.h"
 
+#include <QHash>
 #include <QHashFunctions>
 #include <QList>
 #include <QMap>
@@ -376,7 +377,7 @@ protected:
         const TPartRowContext &context);
 
     TFormSearchResultGrid *m_grid = nullptr;
-    std::map<std::pair<QString, QString>, QString> m_assemblyIcons;
+    QHash<std::pair<QString, QString>, QString> m_assemblyIcons;
     // the head rows of the hits' assemblies, read once until the results
     // are cleared
     std::map<std::pair<QString, QString>, std::map<QString, std::unique_ptr<TZubRecord>>>
@@ -385,7 +386,7 @@ protected:
     // while RunSearchNow runs a search
     bool m_searchRunning = false;
     std::optional<TPartRowContext> m_partRowContext;
-    std::map<std::pair<QString, QString>, bool> m_showableAssemblies;
+    QHash<std::pair<QString, QString>, bool> m_showableAssemblies;
     QPointer<QAbstractButton> m_startButton;
     TSearchPageParts m_page; // as BuildSearchPage made it
     TCatalogRoot m_root; // GetRoot reports it once it is known
