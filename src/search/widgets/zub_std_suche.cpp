@@ -313,7 +313,6 @@ void TFormStdSuche::DoSearch()
     const TPageSearchRun run(*this);
     m_rowsAdded = 0;
     m_foundText.clear(); // translated once per run
-    m_hits.Clear();
     m_hitKeys.clear();
     m_hitRows.clear();
     m_hitTexts.clear();
@@ -329,9 +328,9 @@ void TFormStdSuche::DoSearch()
     QCoreApplication::processEvents();
     RunOnce(fields, values);
 
-    if (m_rowsAdded == 0 && m_hits.IsEmpty() && m_historyFallback && !m_engine->Cancelled) {
+    if (m_rowsAdded == 0 && m_hitKeys.isEmpty() && m_historyFallback && !m_engine->Cancelled) {
         TryHistory(fields, values, true);
-        if (m_rowsAdded == 0 && m_hits.IsEmpty())
+        if (m_rowsAdded == 0 && m_hitKeys.isEmpty())
             TryHistory(fields, values, false);
     }
     FlushHits(false);
@@ -380,14 +379,13 @@ void TFormStdSuche::TryHistory(TStuecklistenFelder &fields, QStringList &values,
 
 void TFormStdSuche::HitFound(const QString &kVari, const QString &kVer, const QString &kLfdnr)
 {
-    m_hits.Add(kVari, kVer, kLfdnr);
     m_hitKeys.append({ kVari, kVer, kLfdnr });
     FlushHits(true);
 }
 
 void TFormStdSuche::FlushHits(bool throttled)
 {
-    if (throttled && !m_hits.FlushDue(GetRowCount()))
+    if (throttled && !m_hitThrottle.Due(int(m_hitKeys.size()), GetRowCount()))
         return;
     bool passed = false;
     {
@@ -402,7 +400,6 @@ void TFormStdSuche::FlushHits(bool throttled)
                 form->SetInfoText(QString::number(form->m_rowsAdded) + u' ' + form->m_foundText);
             }
         } end { this };
-        // the buffered hits' keys as they were buffered
         const QList<QStringList> keys = m_hitKeys;
         // the count is told once the batch is in (at the end of the flush)
         AddPartResults(
@@ -415,7 +412,7 @@ void TFormStdSuche::FlushHits(bool throttled)
         passed = true;
     }
     if (passed) {
-        m_hits.Flushed();
+        m_hitThrottle.Flushed();
         m_hitKeys.clear();
         m_hitRows.clear();
         m_hitTexts.clear();
