@@ -97,14 +97,12 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
                     texts.at(i));
             }
         }
-        // the records are ours to keep
-        TKnownPartRow &kept = m_hitRows[{ row.ValueOrEmpty(u"K_VARI"_s),
-            row.ValueOrEmpty(u"K_VER"_s), row.ValueOrEmpty(u"K_LFDNR"_s) }];
+        // the records are ours to keep; they go with the hit the engine
+        // reports next, the one of this row
+        TKnownPartRow &kept = m_handedRow.emplace();
         kept.Row = std::move(row);
         if (material)
             kept.Material = std::move(*material);
-        else
-            kept.Material.reset();
     };
     SetRoot(u"0"_s, QString(), true);
     m_creating = false;
@@ -315,6 +313,7 @@ void TFormStdSuche::DoSearch()
     m_foundText.clear(); // translated once per run
     m_hitKeys.clear();
     m_hitRows.clear();
+    m_handedRow.reset();
     m_hitTexts.clear();
     m_gridTexts.clear();
     ClearResults();
@@ -379,7 +378,15 @@ void TFormStdSuche::TryHistory(TStuecklistenFelder &fields, QStringList &values,
 
 void TFormStdSuche::HitFound(const QString &kVari, const QString &kVer, const QString &kLfdnr)
 {
+    // the row handed over before, when it is this hit's
+    std::optional<TKnownPartRow> handed;
+    if (m_handedRow && m_handedRow->Row.ValueOrEmpty(u"K_VARI"_s) == kVari
+        && m_handedRow->Row.ValueOrEmpty(u"K_VER"_s) == kVer
+        && m_handedRow->Row.ValueOrEmpty(u"K_LFDNR"_s) == kLfdnr)
+        handed = std::move(m_handedRow);
+    m_handedRow.reset();
     m_hitKeys.append({ kVari, kVer, kLfdnr });
+    m_hitRows.push_back(std::move(handed));
     FlushHits(true);
 }
 

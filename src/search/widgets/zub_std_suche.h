@@ -100,8 +100,10 @@ private:
     QList<QStringList> m_hitKeys;
     TSearchFlushThrottle m_hitThrottle { TSearchHitBuffer::IntervalMs,
         TSearchHitBuffer::BatchLimit };
-    // the rows the search read with the buffered hits
+    // the rows the search read with the buffered hits, one per hit
     TKnownPartRows m_hitRows;
+    // the row the engine handed over with the hit it reports next
+    std::optional<TKnownPartRow> m_handedRow;
     // the texts the search read with them
     TKnownTexts m_hitTexts;
     // "TABLE.FIELD" of each of the engine's carried texts

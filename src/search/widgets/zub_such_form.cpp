@@ -1171,30 +1171,30 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
     // outside a search run nothing is kept from an earlier call
     if (!m_searchRunning)
         ForgetPartRowContext();
-    // the hits whose assembly a catalogue page can show
+    // the hits whose assembly a catalogue page can show, with the rows the
+    // search read with them
     QList<bool> shown;
     QList<QStringList> rowKeys;
-    for (const QStringList &hit : hits) {
+    std::vector<const TKnownPartRow *> given;
+    for (qsizetype i = 0; i < hits.size(); ++i) {
+        const QStringList &hit = hits.at(i);
         const QString kVari = hit.value(0);
         const QString kVer = hit.value(1);
         const bool ok = NoLinkCheck || AssemblyShowable(kVari, kVer);
         shown.append(ok);
-        if (ok)
-            rowKeys.append({ kVari, kVer, hit.value(2) });
+        if (!ok)
+            continue;
+        rowKeys.append({ kVari, kVer, hit.value(2) });
+        const bool read = known && size_t(i) < known->size() && (*known)[size_t(i)];
+        given.push_back(read ? &*(*known)[size_t(i)] : nullptr);
     }
     // their rows, the rows' materials and the texts, each read together (the
     // rows and materials the search read with its hits are taken as read);
     // each hit's row and material looked up once
     const QStringList rowKeyNames { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s };
     const size_t rowCount = size_t(rowKeys.size());
-    std::vector<const TKnownPartRow *> given(rowCount, nullptr);
     QList<QStringList> unreadRows;
     for (size_t r = 0; r < rowCount; ++r) {
-        if (known) {
-            const auto found = known->find(rowKeys.at(qsizetype(r)));
-            if (found != known->end())
-                given[r] = &found->second;
-        }
         if (!given[r])
             unreadRows.append(rowKeys.at(qsizetype(r)));
     }

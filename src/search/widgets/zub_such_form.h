@@ -213,17 +213,14 @@ public:
     // AddPartResult for many hits (K_VARI, K_VER, K_LFDNR each), in order,
     // their rows, materials and texts read together beforehand; after each
     // hit afterEach gets the number of rows it added. Returns the rows added.
-    // Rows a search read with its hits, by the hit's key: the whole KATALOG
-    // row and, when read too, its whole MAT row; AddPartResults reads only
-    // the others.
+    // Rows a search read with its hits, one per hit (none where it read
+    // none): the whole KATALOG row and, when read too, its whole MAT row;
+    // AddPartResults reads only the others.
     struct TKnownPartRow {
         TZubRecord Row;
         std::optional<TZubRecord> Material;
     };
-    struct TKeyHash {
-        size_t operator()(const QStringList &key) const { return qHash(key); }
-    };
-    using TKnownPartRows = std::unordered_map<QStringList, TKnownPartRow, TKeyHash>;
+    using TKnownPartRows = std::vector<std::optional<TKnownPartRow>>;
     // Texts a search read with its hits, by (TABLE.FIELD, language, text
     // number): S_BENENN as stored (the catalogue's TKnownTexts); only the
     // others are read, and go to readTexts when given (an empty text where
