@@ -596,10 +596,15 @@ std::unique_ptr<TResultEntryInfo> TFormSearchResultGrid::MakeRow(
         const qsizetype captions = hit.CaptionValues.size();
         int nextText = 0;
         int nextIcon = 0;
+        // the columns' kinds, taken once for the hits added together
+        if (m_sectionKinds.size() != size_t(m_sections.Count())) {
+            m_sectionKinds.clear();
+            for (int i = 0; i < m_sections.Count(); ++i)
+                m_sectionKinds.push_back(m_sections.GetSection(i)->Kind);
+        }
         entry->RawValues.reserve(m_sections.Count());
-        for (int i = 0; i < m_sections.Count(); ++i) {
-            const TSectionInfo &section = *m_sections.GetSection(i);
-            switch (section.Kind) {
+        for (const quint8 kind : m_sectionKinds) {
+            switch (kind) {
             case TSectionInfo::ValueColumn: {
                 // the caption values first, then the row's texts
                 const int at = nextText++;
@@ -683,6 +688,7 @@ QList<bool> TFormSearchResultGrid::AddResults(const QList<const TSearchResultRow
     if (hits.isEmpty())
         return added;
     ClearSortDirection();
+    m_sectionKinds.clear();
     const bool later = CellsMadeLater();
     QList<QStringList> rows;
     std::vector<std::unique_ptr<TResultEntryInfo>> entries;

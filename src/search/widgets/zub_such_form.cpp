@@ -1176,6 +1176,9 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
     QList<bool> shown;
     QList<QStringList> rowKeys;
     std::vector<const TKnownPartRow *> given;
+    shown.reserve(hits.size());
+    rowKeys.reserve(hits.size());
+    given.reserve(size_t(hits.size()));
     for (qsizetype i = 0; i < hits.size(); ++i) {
         const QStringList &hit = hits.at(i);
         const QString kVari = hit.value(0);
@@ -1218,6 +1221,7 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
         materials.Read(*database, u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, materialKeys);
     std::vector<const TZubRecord *> materialOf(rowCount, nullptr);
     QList<TZubDbs::TPartsListTextRow> textRows;
+    textRows.reserve(qsizetype(rowCount));
     for (size_t r = 0; r < rowCount; ++r) {
         if (!rowOf[r])
             continue;
@@ -1236,6 +1240,7 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
     std::vector<TSearchResultRow> made;
     made.reserve(size_t(hits.size()));
     QList<qsizetype> madeFor; // the hit of each made row
+    madeFor.reserve(qsizetype(rowCount));
     qsizetype nextText = 0;
     size_t nextRow = 0;
     for (qsizetype i = 0; i < hits.size(); ++i) {
@@ -1255,6 +1260,7 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
         madeFor.append(i);
     }
     QList<const TSearchResultRow *> gridRows;
+    gridRows.reserve(qsizetype(made.size()));
     for (const TSearchResultRow &one : made)
         gridRows.append(&one);
     const QList<bool> inGrid = m_grid->AddResults(gridRows);
