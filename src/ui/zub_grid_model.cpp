@@ -231,30 +231,57 @@ QModelIndex TQKGridModel::AddRows(const QList<QStringList> &rows,
     return index(first, 0, parent);
 }
 
-QModelIndex TQKGridModel::AddRowsMadeLater(
-    const QList<QList<std::pair<int, QVariant>>> &firstCellData, const QModelIndex &parent)
+template <class TFill>
+QModelIndex TQKGridModel::AppendRowsMadeLater(
+    qsizetype count, const QModelIndex &parent, TFill &&fill)
 {
-    if (firstCellData.isEmpty())
+    if (count <= 0)
         return QModelIndex();
     TQKGridItem *owner = ItemOrRoot(parent);
     const int first = owner->ChildCount();
-    owner->m_children.reserve(owner->m_children.size() + std::size_t(firstCellData.size()));
-    beginInsertRows(parent, first, first + int(firstCellData.size()) - 1);
-    for (const QList<std::pair<int, QVariant>> &data : firstCellData) {
+    owner->m_children.reserve(owner->m_children.size() + std::size_t(count));
+    beginInsertRows(parent, first, first + int(count) - 1);
+    for (qsizetype r = 0; r < count; ++r) {
         auto item = std::make_unique<TQKGridItem>();
         item->m_parent = owner;
         item->m_cells.resize(std::size_t(std::max(ColumnCount(), 1)));
-        item->m_cells[0].data.reserve(std::size_t(data.size()));
-        for (const auto &[role, value] : data) {
-            if (value.isValid())
-                item->m_cells[0].Set(role, value);
-        }
+        fill(r, item->m_cells[0]);
         item->m_makeTexts = &m_rowTexts;
         item->m_row = int(owner->m_children.size());
         owner->m_children.push_back(std::move(item));
     }
     endInsertRows();
     return index(first, 0, parent);
+}
+
+QModelIndex TQKGridModel::AddRowsMadeLater(
+    const QList<QList<std::pair<int, QVariant>>> &firstCellData, const QModelIndex &parent)
+{
+    return AppendRowsMadeLater(
+        firstCellData.size(), parent, [&](qsizetype r, TQKGridItem::Cell &cell) {
+            const QList<std::pair<int, QVariant>> &data = firstCellData.at(r);
+            cell.data.reserve(std::size_t(data.size()));
+            for (const auto &[role, value] : data) {
+                if (value.isValid())
+                    cell.Set(role, value);
+            }
+        });
+}
+
+QModelIndex TQKGridModel::AddRowsMadeLater(
+    const QList<std::pair<int, QVariant>> &sharedFirstCellData, int ownRole,
+    const QList<QVariant> &ownValues, const QModelIndex &parent)
+{
+    return AppendRowsMadeLater(
+        ownValues.size(), parent, [&](qsizetype r, TQKGridItem::Cell &cell) {
+            cell.data.reserve(std::size_t(sharedFirstCellData.size()) + 1);
+            for (const auto &[role, value] : sharedFirstCellData) {
+                if (value.isValid())
+                    cell.Set(role, value);
+            }
+            if (ownValues.at(r).isValid())
+                cell.Set(ownRole, ownValues.at(r));
+        });
 }
 
 void TQKGridModel::Clear()

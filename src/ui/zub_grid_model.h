@@ -134,6 +134,10 @@ public:
     // data of its first cell as AddRows gives it; the first new row's index.
     QModelIndex AddRowsMadeLater(const QList<QList<std::pair<int, QVariant>>> &firstCellData,
         const QModelIndex &parent = QModelIndex());
+    // AddRowsMadeLater for rows whose first cells hold the same item data
+    // and, each, a value of one more role of its own (values, one per row).
+    QModelIndex AddRowsMadeLater(const QList<std::pair<int, QVariant>> &sharedFirstCellData,
+        int ownRole, const QList<QVariant> &ownValues, const QModelIndex &parent = QModelIndex());
     // The maker of the rows AddRowsMadeLater adds; set before adding them.
     void SetRowTextsMaker(TQKGridRowTexts make) { m_rowTexts = std::move(make); }
     // Removes every row; the sections stay.
@@ -169,6 +173,10 @@ public:
 
 private:
     TQKGridItem *ItemOrRoot(const QModelIndex &index) const;
+    // Appends count rows made later, the first cell of row i filled by
+    // fill(i, cell).
+    template <class TFill>
+    QModelIndex AppendRowsMadeLater(qsizetype count, const QModelIndex &parent, TFill &&fill);
     static void Renumber(TQKGridItem &parent, int from);
     void SortChildren(TQKGridItem &parent, int column, Qt::SortOrder order);
 

@@ -335,7 +335,7 @@ QList<Flush> RecordFlushes(TFormStdSuche &form)
             *rows = 0;
             return;
         }
-        flushes->append({ form.HitBuffer().Count(), *rows });
+        flushes->append({ form.BufferedHits(), *rows });
         *rows = form.GetRowCount();
     };
     form.SetSearchValue(AnyText, u"MAT.M_TEXTNR"_s);
@@ -364,7 +364,7 @@ TEST_F(StdSucheTest, Hits_ReachTheGridInBatches)
     EXPECT_LE(flushes.last().hits, 27);
 
     EXPECT_GT(form->GetRowCount(), 0);
-    EXPECT_TRUE(form->HitBuffer().IsEmpty());
+    EXPECT_EQ(form->BufferedHits(), 0);
     EXPECT_EQ(form->InfoText(), QString::number(form->RowsAdded()) + u" Bauteile gefunden"_s);
     EXPECT_FALSE(form->IsBusy());
     EXPECT_EQ(form->OKBtn->text(), u"Suche starten"_s);

@@ -181,6 +181,42 @@ TEST(GridModel, RowsMadeLater_GetTheirTextsOnceWhenFirstAsked)
     EXPECT_EQ(TModelTestMessages::Messages(), QStringList());
 }
 
+// Rows made later with the item data their first cells share and one value
+// each of their own: every row gets both (an invalid own value none), the
+// texts still come from the maker.
+TEST(GridModel, RowsMadeLater_SharedAndOwnFirstCellData)
+{
+    TModelTestMessages messages;
+    TQKGridModel model;
+    QAbstractItemModelTester tester(
+        &model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.AddSection(u"A"_s);
+    model.AddSection(u"B"_s);
+    model.SetRowTextsMaker([](const TQKGridItem &row) {
+        return QStringList { u"t%1"_s.arg(row.Data(0, Qt::UserRole).toInt()), u"b"_s };
+    });
+    model.AddRow({ u"plain"_s });
+    const QModelIndex first = model.AddRowsMadeLater(
+        { { GridHtmlRole, true }, { Qt::UserRole + 1, u"s"_s } }, Qt::UserRole,
+        { QVariant(4), QVariant(), QVariant(6) });
+    EXPECT_EQ(first.row(), 1);
+    ASSERT_EQ(model.rowCount(), 4);
+    for (int row = 1; row < 4; ++row) {
+        const QModelIndex index = model.index(row, 1);
+        EXPECT_TRUE(index.data(GridHtmlRole).toBool()) << row;
+        EXPECT_EQ(model.index(row, 0).data(Qt::UserRole + 1).toString(), u"s"_s) << row;
+        EXPECT_FALSE(index.data(Qt::UserRole + 1).isValid()) << row;
+    }
+    EXPECT_FALSE(model.index(0, 0).data(GridHtmlRole).isValid());
+    EXPECT_EQ(model.index(1, 0).data(Qt::UserRole).toInt(), 4);
+    EXPECT_FALSE(model.index(2, 0).data(Qt::UserRole).isValid());
+    EXPECT_EQ(model.index(3, 0).data().toString(), u"t6"_s);
+    EXPECT_EQ(model.index(2, 1).data().toString(), u"b"_s);
+    EXPECT_EQ(model.AddRowsMadeLater({ { GridHtmlRole, true } }, Qt::UserRole, {}), QModelIndex());
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(TModelTestMessages::Messages(), QStringList());
+}
+
 class StringGrid : public ::testing::Test
 {
 protected:

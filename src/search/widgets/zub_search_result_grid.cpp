@@ -596,10 +596,15 @@ std::unique_ptr<TResultEntryInfo> TFormSearchResultGrid::MakeRow(
         const qsizetype captions = hit.CaptionValues.size();
         int nextText = 0;
         int nextIcon = 0;
+        // the columns' kinds, taken once for the hits added together
+        if (m_sectionKinds.size() != size_t(m_sections.Count())) {
+            m_sectionKinds.clear();
+            for (int i = 0; i < m_sections.Count(); ++i)
+                m_sectionKinds.push_back(m_sections.GetSection(i)->Kind);
+        }
         entry->RawValues.reserve(m_sections.Count());
-        for (int i = 0; i < m_sections.Count(); ++i) {
-            const TSectionInfo &section = *m_sections.GetSection(i);
-            switch (section.Kind) {
+        for (const quint8 kind : m_sectionKinds) {
+            switch (kind) {
             case TSectionInfo::ValueColumn: {
                 // the caption values first, then the row's texts
                 const int at = nextText++;
@@ -683,6 +688,7 @@ QList<bool> TFormSearchResultGrid::AddResults(const QList<const TSearchResultRow
     if (hits.isEmpty())
         return added;
     ClearSortDirection();
+    m_sectionKinds.clear();
     const bool later = CellsMadeLater();
     QList<QStringList> rows;
     std::vector<std::unique_ptr<TResultEntryInfo>> entries;
@@ -735,18 +741,23 @@ void TFormSearchResultGrid::AppendRows(const QList<QStringList> &rows,
 {
     if (count <= 0)
         return;
-    QList<QList<std::pair<int, QVariant>>> data;
-    data.reserve(count);
+    // every row is an HTML row; its entry on its first cell
+    QList<QVariant> entryData;
+    entryData.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
         std::unique_ptr<TResultEntryInfo> &entry = entries[size_t(firstEntry + i)];
-        data.append({ { GridHtmlRole, true },
-            { EntryRole, QVariant::fromValue(quintptr(entry.get())) } });
+        entryData.append(QVariant::fromValue(quintptr(entry.get())));
         m_entries.push_back(std::move(entry));
     }
-    if (rows.isEmpty())
-        m_grid->GridModel()->AddRowsMadeLater(data);
-    else
-        m_grid->GridModel()->AddRows(rows, data);
+    if (rows.isEmpty()) {
+        m_grid->GridModel()->AddRowsMadeLater({ { GridHtmlRole, true } }, EntryRole, entryData);
+        return;
+    }
+    QList<QList<std::pair<int, QVariant>>> data;
+    data.reserve(count);
+    for (const QVariant &entry : std::as_const(entryData))
+        data.append({ { GridHtmlRole, true }, { EntryRole, entry } });
+    m_grid->GridModel()->AddRows(rows, data);
 }
 
 TResultEntryInfo *TFormSearchResultGrid::Entry(int row) const

@@ -266,4 +266,6 @@ private:
     std::unique_ptr<TZubRecord> m_recordPrototype;
     QStringList m_prototypeKeyNames;
     std::vector<int> m_prototypeSlots;
+    // the kinds of the columns while AddResults makes its rows
+    std::vector<quint8> m_sectionKinds;
 };

@@ -97,14 +97,12 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
                     texts.at(i));
             }
         }
-        // the records are ours to keep
-        TKnownPartRow &kept = m_hitRows[{ row.ValueOrEmpty(u"K_VARI"_s),
-            row.ValueOrEmpty(u"K_VER"_s), row.ValueOrEmpty(u"K_LFDNR"_s) }];
+        // the records are ours to keep; they go with the hit the engine
+        // reports next, the one of this row
+        TKnownPartRow &kept = m_handedRow.emplace();
         kept.Row = std::move(row);
         if (material)
             kept.Material = std::move(*material);
-        else
-            kept.Material.reset();
     };
     SetRoot(u"0"_s, QString(), true);
     m_creating = false;
@@ -313,8 +311,9 @@ void TFormStdSuche::DoSearch()
     const TPageSearchRun run(*this);
     m_rowsAdded = 0;
     m_foundText.clear(); // translated once per run
-    m_hits.Clear();
+    m_hitKeys.clear();
     m_hitRows.clear();
+    m_handedRow.reset();
     m_hitTexts.clear();
     m_gridTexts.clear();
     ClearResults();
@@ -328,9 +327,9 @@ void TFormStdSuche::DoSearch()
     QCoreApplication::processEvents();
     RunOnce(fields, values);
 
-    if (m_rowsAdded == 0 && m_hits.IsEmpty() && m_historyFallback && !m_engine->Cancelled) {
+    if (m_rowsAdded == 0 && m_hitKeys.isEmpty() && m_historyFallback && !m_engine->Cancelled) {
         TryHistory(fields, values, true);
-        if (m_rowsAdded == 0 && m_hits.IsEmpty())
+        if (m_rowsAdded == 0 && m_hitKeys.isEmpty())
             TryHistory(fields, values, false);
     }
     FlushHits(false);
@@ -379,15 +378,22 @@ void TFormStdSuche::TryHistory(TStuecklistenFelder &fields, QStringList &values,
 
 void TFormStdSuche::HitFound(const QString &kVari, const QString &kVer, const QString &kLfdnr)
 {
-    m_hits.Add(kVari, kVer, kLfdnr);
+    // the row handed over before, when it is this hit's
+    std::optional<TKnownPartRow> handed;
+    if (m_handedRow && m_handedRow->Row.ValueOrEmpty(u"K_VARI"_s) == kVari
+        && m_handedRow->Row.ValueOrEmpty(u"K_VER"_s) == kVer
+        && m_handedRow->Row.ValueOrEmpty(u"K_LFDNR"_s) == kLfdnr)
+        handed = std::move(m_handedRow);
+    m_handedRow.reset();
+    m_hitKeys.append({ kVari, kVer, kLfdnr });
+    m_hitRows.push_back(std::move(handed));
     FlushHits(true);
 }
 
 void TFormStdSuche::FlushHits(bool throttled)
 {
-    if (throttled && !m_hits.FlushDue(GetRowCount()))
+    if (throttled && !m_hitThrottle.Due(int(m_hitKeys.size()), GetRowCount()))
         return;
-    const QStringList hits = m_hits.Hits();
     bool passed = false;
     {
         struct TEnd {
@@ -401,14 +407,7 @@ void TFormStdSuche::FlushHits(bool throttled)
                 form->SetInfoText(QString::number(form->m_rowsAdded) + u' ' + form->m_foundText);
             }
         } end { this };
-        QList<QStringList> keys;
-        for (const QString &hit : hits) {
-            QString kVari;
-            QString kVer;
-            QString kLfdnr;
-            TSearchHitBuffer::SplitHit(hit, kVari, kVer, kLfdnr);
-            keys.append({ kVari, kVer, kLfdnr });
-        }
+        const QList<QStringList> keys = m_hitKeys;
         // the count is told once the batch is in (at the end of the flush)
         AddPartResults(
             *m_resultLayout, keys,
@@ -420,7 +419,8 @@ void TFormStdSuche::FlushHits(bool throttled)
         passed = true;
     }
     if (passed) {
-        m_hits.Flushed();
+        m_hitThrottle.Flushed();
+        m_hitKeys.clear();
         m_hitRows.clear();
         m_hitTexts.clear();
     }

@@ -64,7 +64,8 @@ public:
     TZubPartsSearch &Engine() const { return *m_engine; }
     const TStuecklistenFelder &ResultLayout() const { return *m_resultLayout; }
     int RowsAdded() const { return m_rowsAdded; }
-    const TSearchHitBuffer &HitBuffer() const { return m_hits; }
+    // The hits buffered and not yet in the grid.
+    int BufferedHits() const { return int(m_hitKeys.size()); }
 
     QPushButton *OKBtn = nullptr;
     QPushButton *Btn_Clear = nullptr;
@@ -95,9 +96,14 @@ private:
 
     std::unique_ptr<TZubPartsSearch> m_engine;
     std::unique_ptr<TStuecklistenFelder> m_resultLayout;
-    TSearchHitBuffer m_hits;
-    // the rows the search read with the buffered hits
+    // the buffered hits, each its three keys, and when they go to the grid
+    QList<QStringList> m_hitKeys;
+    TSearchFlushThrottle m_hitThrottle { TSearchHitBuffer::IntervalMs,
+        TSearchHitBuffer::BatchLimit };
+    // the rows the search read with the buffered hits, one per hit
     TKnownPartRows m_hitRows;
+    // the row the engine handed over with the hit it reports next
+    std::optional<TKnownPartRow> m_handedRow;
     // the texts the search read with them
     TKnownTexts m_hitTexts;
     // "TABLE.FIELD" of each of the engine's carried texts

@@ -1093,9 +1093,9 @@ TEntryOrderable TZubSuchFormWithResultGrid::EntryOrderable()
 
 QString TZubSuchFormWithResultGrid::AssemblyIcon(const QString &kVari, const QString &kVer)
 {
-    const auto known = m_assemblyIcons.find({ kVari, kVer });
-    if (known != m_assemblyIcons.end())
-        return known->second;
+    const auto known = m_assemblyIcons.constFind({ kVari, kVer });
+    if (known != m_assemblyIcons.constEnd())
+        return known.value();
     auto *database = qobject_cast<TZubDbs *>(SafeDbs());
     TZubConfig *config = SafeConfig();
     QString icon;
@@ -1114,7 +1114,7 @@ QString TZubSuchFormWithResultGrid::AssemblyIcon(const QString &kVari, const QSt
     }
     if (icon.isEmpty())
         icon = u"ImgBaugruppe"_s;
-    m_assemblyIcons[{ kVari, kVer }] = icon;
+    m_assemblyIcons.insert({ kVari, kVer }, icon);
     return icon;
 }
 
@@ -1133,11 +1133,11 @@ bool TZubSuchFormWithResultGrid::AssemblyShowable(const QString &kVari, const QS
     const TAssemblyLinkCheckService &check = AssemblyLinkCheckService();
     if (!check)
         return true;
-    const auto known = m_showableAssemblies.find({ kVari, kVer });
-    if (known != m_showableAssemblies.end())
-        return known->second;
+    const auto known = m_showableAssemblies.constFind({ kVari, kVer });
+    if (known != m_showableAssemblies.constEnd())
+        return known.value();
     const bool showable = check(kVari, kVer);
-    m_showableAssemblies.emplace(std::pair { kVari, kVer }, showable);
+    m_showableAssemblies.insert({ kVari, kVer }, showable);
     return showable;
 }
 
@@ -1171,30 +1171,33 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
     // outside a search run nothing is kept from an earlier call
     if (!m_searchRunning)
         ForgetPartRowContext();
-    // the hits whose assembly a catalogue page can show
+    // the hits whose assembly a catalogue page can show, with the rows the
+    // search read with them
     QList<bool> shown;
     QList<QStringList> rowKeys;
-    for (const QStringList &hit : hits) {
+    std::vector<const TKnownPartRow *> given;
+    shown.reserve(hits.size());
+    rowKeys.reserve(hits.size());
+    given.reserve(size_t(hits.size()));
+    for (qsizetype i = 0; i < hits.size(); ++i) {
+        const QStringList &hit = hits.at(i);
         const QString kVari = hit.value(0);
         const QString kVer = hit.value(1);
         const bool ok = NoLinkCheck || AssemblyShowable(kVari, kVer);
         shown.append(ok);
-        if (ok)
-            rowKeys.append({ kVari, kVer, hit.value(2) });
+        if (!ok)
+            continue;
+        rowKeys.append({ kVari, kVer, hit.value(2) });
+        const bool read = known && size_t(i) < known->size() && (*known)[size_t(i)];
+        given.push_back(read ? &*(*known)[size_t(i)] : nullptr);
     }
     // their rows, the rows' materials and the texts, each read together (the
     // rows and materials the search read with its hits are taken as read);
     // each hit's row and material looked up once
     const QStringList rowKeyNames { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s };
     const size_t rowCount = size_t(rowKeys.size());
-    std::vector<const TKnownPartRow *> given(rowCount, nullptr);
     QList<QStringList> unreadRows;
     for (size_t r = 0; r < rowCount; ++r) {
-        if (known) {
-            const auto found = known->find(rowKeys.at(qsizetype(r)));
-            if (found != known->end())
-                given[r] = &found->second;
-        }
         if (!given[r])
             unreadRows.append(rowKeys.at(qsizetype(r)));
     }
@@ -1218,6 +1221,7 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
         materials.Read(*database, u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, materialKeys);
     std::vector<const TZubRecord *> materialOf(rowCount, nullptr);
     QList<TZubDbs::TPartsListTextRow> textRows;
+    textRows.reserve(qsizetype(rowCount));
     for (size_t r = 0; r < rowCount; ++r) {
         if (!rowOf[r])
             continue;
@@ -1236,6 +1240,7 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
     std::vector<TSearchResultRow> made;
     made.reserve(size_t(hits.size()));
     QList<qsizetype> madeFor; // the hit of each made row
+    madeFor.reserve(qsizetype(rowCount));
     qsizetype nextText = 0;
     size_t nextRow = 0;
     for (qsizetype i = 0; i < hits.size(); ++i) {
@@ -1255,6 +1260,7 @@ int TZubSuchFormWithResultGrid::AddPartResults(const TStuecklistenFelder &layout
         madeFor.append(i);
     }
     QList<const TSearchResultRow *> gridRows;
+    gridRows.reserve(qsizetype(made.size()));
     for (const TSearchResultRow &one : made)
         gridRows.append(&one);
     const QList<bool> inGrid = m_grid->AddResults(gridRows);

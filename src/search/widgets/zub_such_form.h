@@ -16,6 +16,7 @@
 
 #include "model/zub_record.h"
 
+#include <QHash>
 #include <QHashFunctions>
 #include <QList>
 #include <QMap>
@@ -212,17 +213,14 @@ public:
     // AddPartResult for many hits (K_VARI, K_VER, K_LFDNR each), in order,
     // their rows, materials and texts read together beforehand; after each
     // hit afterEach gets the number of rows it added. Returns the rows added.
-    // Rows a search read with its hits, by the hit's key: the whole KATALOG
-    // row and, when read too, its whole MAT row; AddPartResults reads only
-    // the others.
+    // Rows a search read with its hits, one per hit (none where it read
+    // none): the whole KATALOG row and, when read too, its whole MAT row;
+    // AddPartResults reads only the others.
     struct TKnownPartRow {
         TZubRecord Row;
         std::optional<TZubRecord> Material;
     };
-    struct TKeyHash {
-        size_t operator()(const QStringList &key) const { return qHash(key); }
-    };
-    using TKnownPartRows = std::unordered_map<QStringList, TKnownPartRow, TKeyHash>;
+    using TKnownPartRows = std::vector<std::optional<TKnownPartRow>>;
     // Texts a search read with its hits, by (TABLE.FIELD, language, text
     // number): S_BENENN as stored (the catalogue's TKnownTexts); only the
     // others are read, and go to readTexts when given (an empty text where
@@ -376,7 +374,7 @@ protected:
         const TPartRowContext &context);
 
     TFormSearchResultGrid *m_grid = nullptr;
-    std::map<std::pair<QString, QString>, QString> m_assemblyIcons;
+    QHash<std::pair<QString, QString>, QString> m_assemblyIcons;
     // the head rows of the hits' assemblies, read once until the results
     // are cleared
     std::map<std::pair<QString, QString>, std::map<QString, std::unique_ptr<TZubRecord>>>
@@ -385,7 +383,7 @@ protected:
     // while RunSearchNow runs a search
     bool m_searchRunning = false;
     std::optional<TPartRowContext> m_partRowContext;
-    std::map<std::pair<QString, QString>, bool> m_showableAssemblies;
+    QHash<std::pair<QString, QString>, bool> m_showableAssemblies;
     QPointer<QAbstractButton> m_startButton;
     TSearchPageParts m_page; // as BuildSearchPage made it
     TCatalogRoot m_root; // GetRoot reports it once it is known

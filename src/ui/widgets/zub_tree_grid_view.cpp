@@ -390,11 +390,8 @@ void TQKTreeGridView::RowsInserted(const QModelIndex &parent, int first, int las
         for (int row = first; row <= last && leaves; ++row)
             leaves = !source->hasChildren(source->index(row, 0, parent));
         if (leaves) {
-            for (int row = first; row <= last; ++row) {
-                const QModelIndex index = source->index(row, 0, parent);
-                m_rowOf.insert(index, int(m_rows.size()));
-                m_rows.push_back(index);
-            }
+            for (int row = first; row <= last; ++row)
+                m_rows.push_back(source->index(row, 0, parent));
             m_visibleValid = false;
             return;
         }
@@ -408,13 +405,13 @@ void TQKTreeGridView::BuildRows() const
         return;
     m_rows.clear();
     m_rowOf.clear();
+    m_rowOfCount = 0;
     const QAbstractItemModel *source = model();
     if (source) {
         const std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
             const int count = source->rowCount(parent);
             for (int row = 0; row < count; ++row) {
                 const QModelIndex index = source->index(row, 0, parent);
-                m_rowOf.insert(index, int(m_rows.size()));
                 m_rows.push_back(index);
                 walk(index);
             }
@@ -469,6 +466,8 @@ int TQKTreeGridView::RowOfIndex(const QModelIndex &index) const
     if (!index.isValid())
         return -1;
     BuildRows();
+    for (; m_rowOfCount < m_rows.size(); ++m_rowOfCount)
+        m_rowOf.insert(m_rows[m_rowOfCount], int(m_rowOfCount));
     return m_rowOf.value(index.siblingAtColumn(0), -1);
 }
 

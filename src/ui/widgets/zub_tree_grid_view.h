@@ -224,7 +224,10 @@ private:
 
     mutable bool m_rowsValid = false;
     mutable std::vector<QModelIndex> m_rows;
+    // the row of each of the first m_rowOfCount rows; the others are added
+    // when a row is first looked up
     mutable QHash<QModelIndex, int> m_rowOf;
+    mutable std::size_t m_rowOfCount = 0;
     mutable bool m_visibleValid = false;
     mutable std::vector<QModelIndex> m_visibleRows;
     mutable QHash<QModelIndex, int> m_visibleRowOf;
