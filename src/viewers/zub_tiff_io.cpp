@@ -111,6 +111,47 @@ int MapProc(thandle_t, void **, toff_t *)
 
 void UnmapProc(thandle_t, void *, toff_t) { }
 
+// The fill routine of libtiff's fax decoders (group 3 and 4): each decoded
+// row arrives as runs of white and black pixels in turn, white first. As
+// libtiff's own routine, it pads the runs to pairs, cuts every run at the end
+// of the row (the cut runs are the next row's reference), and writes exactly
+// the pixels the runs cover, white as 0 and black as 1 bits, leaving the bits
+// behind them alone; it clears those pixels at once and then sets only the
+// black runs, where libtiff's writes every run bit by bit.
+void FillFaxRow(unsigned char *row, uint32_t *runs, uint32_t *erun, uint32_t lastx)
+{
+    if ((erun - runs) & 1)
+        *erun++ = 0;
+    uint32_t end = 0;
+    for (uint32_t *run = runs; run < erun; ++run) {
+        if (end + *run > lastx || *run > lastx)
+            *run = lastx - end;
+        end += *run;
+    }
+    std::memset(row, 0, end / 8);
+    if (end % 8)
+        row[end / 8] &= uint8_t(0xFF >> (end % 8));
+    uint32_t x = 0;
+    for (uint32_t *run = runs; run < erun; run += 2) {
+        x += run[0];
+        const uint32_t black = run[1];
+        if (black == 0)
+            continue;
+        const uint32_t first = x / 8;
+        const uint32_t last = (x + black - 1) / 8;
+        const auto head = uint8_t(0xFF >> (x % 8));
+        const auto tail = uint8_t(0xFF00 >> ((x + black - 1) % 8 + 1));
+        if (first == last) {
+            row[first] |= uint8_t(head & tail);
+        } else {
+            row[first] |= head;
+            std::memset(row + first + 1, 0xFF, last - first - 1);
+            row[last] |= tail;
+        }
+        x += black;
+    }
+}
+
 struct TiffCloser {
     void operator()(TIFF *tif) const { TIFFClose(tif); }
 };
@@ -323,6 +364,10 @@ TiffReadStatus ReadHeader(TIFF *tif, TiffHeader &header, QString *error)
     const uint16_t bits = header.bits;
     const uint16_t samples = header.samples;
     const uint16_t photometric = header.photometric;
+    uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+    if (compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4)
+        TIFFSetField(tif, TIFFTAG_FAXFILLFUNC, &FillFaxRow);
     header.strips = !TIFFIsTiled(tif);
     header.oneSample = samples == 1 && (bits == 1 || bits == 2 || bits == 4 || bits == 8)
         && (photometric == PHOTOMETRIC_MINISWHITE || photometric == PHOTOMETRIC_MINISBLACK

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include <bit>
 #include <functional>
 #include <utility>
 
@@ -77,10 +78,15 @@ inline void PrefetchContent(const QString &text)
     __builtin_prefetch(text.constData());
 }
 
-// The sort of TSortObject on an array of items: the same comparisons in the
-// same order, so equal items end up in the same order, but an item that moves
-// through the heap is held aside instead of being exchanged at every step.
-// compare(a, b) must give 0 for an item compared with itself.
+// The sort of TSortObject on an array of items, with the same result item for
+// item, equal items included, for a comparison that orders consistently:
+// compare(a, a) is 0, compare(a, b) and compare(b, a) have opposite signs, and
+// "not above" and "equal" are transitive. It makes fewer comparisons than the
+// base sort: an item that sinks through the heap is held aside, the path of
+// larger children is followed to the bottom with one comparison a level, and
+// the item's place is then found climbing back up that path. Since every
+// parent is at least its children, the path descends, so the place found
+// from below is the first place the base sort finds from above.
 template <class T, class Compare> bool IsSortedArray(const T *items, int count, Compare &compare)
 {
     for (int i = 0; i + 1 < count; ++i) {
@@ -108,38 +114,50 @@ template <class T, class Compare> void HeapSortArray(T *items, int count, Compar
     for (int last = count - 1; last >= 1; --last) {
         T moving = std::move(items[last]);
         items[last] = std::move(items[0]);
-        int d = 0;
-        if (last - 1 >= 1 && compare(items[1], moving) > 0 && compare(moving, items[1]) < 0) {
-            items[0] = std::move(items[1]);
-            d = 1;
+        const int end = last - 1;
+        int place = 0;
+        if (end >= 1 && compare(items[1], moving) > 0) {
+            // The path of larger children below item 1, down to its bottom.
+            int bottom = 1;
             for (;;) {
-                int c = 2 * d;
-                if (c > last - 1)
+                int c = 2 * bottom;
+                if (c > end)
                     break;
                 // Two levels down the characters, three levels down the items.
-                if (4 * d + 3 <= last - 1) {
-                    for (int g = 4 * d; g < 4 * d + 4; ++g)
+                if (4 * bottom + 3 <= end) {
+                    for (int g = 4 * bottom; g < 4 * bottom + 4; ++g)
                         PrefetchContent(items[g]);
-                    if (8 * d + 7 <= last - 1) {
-                        for (int g = 8 * d; g < 8 * d + 8; g += 2)
+                    if (8 * bottom + 7 <= end) {
+                        for (int g = 8 * bottom; g < 8 * bottom + 8; g += 2)
                             PrefetchItem(items + g);
                     }
                 }
-                if (c + 1 <= last - 1 && compare(items[c + 1], items[c]) > 0)
+                if (c + 1 <= end && compare(items[c + 1], items[c]) > 0)
                     ++c;
-                if (compare(moving, items[c]) >= 0)
-                    break;
-                items[d] = std::move(items[c]);
-                d = c;
+                bottom = c;
+            }
+            // The moving item goes below every path item it is less than.
+            place = bottom;
+            while (place > 1 && compare(moving, items[place]) >= 0)
+                place /= 2;
+            // The path items above its place move up one level each.
+            items[0] = std::move(items[1]);
+            int parent = 1;
+            for (int shift = std::bit_width(unsigned(place)) - 2; shift >= 0; --shift) {
+                const int node = place >> shift;
+                items[parent] = std::move(items[node]);
+                parent = node;
             }
         }
-        items[d] = std::move(moving);
+        items[place] = std::move(moving);
     }
 }
 
 } // namespace zubsort
 
 // Sorts a list with a comparison callback. Create it, call Sort, drop it.
+// The callback must order consistently (see HeapSortArray); it is called
+// fewer times than the base sort calls Compare, with the same result.
 template <class T> class TListSortObject final : public TSortObject
 {
 public:
@@ -151,8 +169,8 @@ public:
     {
     }
 
-    // Sorts as TSortObject::Sort does, with the list's items compared and
-    // moved in place.
+    // Sorts the list into the order TSortObject::Sort leaves it in, with the
+    // list's items compared and moved in place.
     void Sort()
     {
         T *items = m_list.data();

@@ -3,6 +3,7 @@
 #include "foundation/core/foundation_logging.h"
 #include "foundation/core/zub_codepage.h"
 
+#include <QHash>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -33,12 +34,24 @@ namespace
 // grow (the sharp s becomes "SS") and the surrogates, which map as pairs.
 constexpr char16_t kNotOneUnit = 0xD800;
 
-// The upper-case form of every code unit that has one of one unit, by the
-// same tables as WideUpperCase.
-const char16_t *UpperCaseUnits()
+bool IsSurrogate(char16_t unit)
 {
-    static const std::vector<char16_t> table = [] {
-        std::vector<char16_t> units(0x10000);
+    return unit >= 0xD800 && unit < 0xE000;
+}
+
+// The upper-case form of every code unit that has one of one unit, by the
+// same tables as WideUpperCase, and the longer forms of the units that grow.
+struct TUpperCaseTables {
+    std::vector<char16_t> units;
+    QHash<char16_t, QString> longer;
+};
+
+const TUpperCaseTables &UpperCaseTables()
+{
+    static const TUpperCaseTables tables = [] {
+        TUpperCaseTables made;
+        std::vector<char16_t> &units = made.units;
+        units.resize(0x10000);
         constexpr int kBlock = 256;
         for (int first = 0; first < 0x10000; first += kBlock) {
             if (first >= 0xD800 && first < 0xE000) {
@@ -56,13 +69,83 @@ const char16_t *UpperCaseUnits()
                 continue;
             }
             for (int i = 0; i < kBlock; ++i) {
-                const QString one = QString(QChar(char16_t(first + i))).toUpper();
-                units[size_t(first + i)] = one.size() == 1 ? one.at(0).unicode() : kNotOneUnit;
+                const auto unit = char16_t(first + i);
+                const QString one = QString(QChar(unit)).toUpper();
+                units[size_t(unit)] = one.size() == 1 ? one.at(0).unicode() : kNotOneUnit;
+                if (one.size() != 1)
+                    made.longer.insert(unit, one);
             }
         }
-        return units;
+        return made;
     }();
-    return table.data();
+    return tables;
+}
+
+// The units of a text's upper-case form, one at a time, for a text without
+// surrogates: the case mapping goes character by character, so the form of
+// a text is the forms of its characters one after the other.
+class TUpperCaseUnits
+{
+public:
+    TUpperCaseUnits(const TUpperCaseTables &tables, QStringView text)
+        : m_tables(tables)
+        , m_next(text.utf16())
+        , m_end(text.utf16() + text.size())
+    {
+    }
+
+    // False at the end of the text.
+    bool Next(char16_t &unit)
+    {
+        if (m_grown < m_grownEnd) {
+            unit = *m_grown++;
+            return true;
+        }
+        if (m_next == m_end)
+            return false;
+        const char16_t source = *m_next++;
+        unit = m_tables.units[source];
+        if (unit == kNotOneUnit) {
+            // every unit that grows has its form there
+            const auto longer = m_tables.longer.constFind(source);
+            m_grown = reinterpret_cast<const char16_t *>(longer->utf16());
+            m_grownEnd = m_grown + longer->size();
+            unit = *m_grown++;
+        }
+        return true;
+    }
+
+private:
+    const TUpperCaseTables &m_tables;
+    const char16_t *m_next;
+    const char16_t *m_end;
+    const char16_t *m_grown = nullptr;
+    const char16_t *m_grownEnd = nullptr;
+};
+
+// WideCompareStr of the upper-case forms of two texts that are the same up to
+// a position: their forms are the same up to there, so the rest decides. Texts
+// with surrogates after that position are compared by their copies.
+int CompareUpperCaseFrom(const QString &a, const QString &b, qsizetype from)
+{
+    const QStringView restA = QStringView(a).mid(from);
+    const QStringView restB = QStringView(b).mid(from);
+    if (std::any_of(restA.utf16(), restA.utf16() + restA.size(), IsSurrogate)
+        || std::any_of(restB.utf16(), restB.utf16() + restB.size(), IsSurrogate))
+        return WideCompareStr(WideUpperCase(a), WideUpperCase(b));
+    const TUpperCaseTables &tables = UpperCaseTables();
+    TUpperCaseUnits unitsA(tables, restA);
+    TUpperCaseUnits unitsB(tables, restB);
+    for (;;) {
+        char16_t ua = 0;
+        char16_t ub = 0;
+        const bool moreA = unitsA.Next(ua);
+        const bool moreB = unitsB.Next(ub);
+        if (!moreA || !moreB)
+            return moreA == moreB ? 0 : (moreA ? 1 : -1);
+        if (ua != ub)
+            return ua < ub ? -1 : 1;
+    }
 }
 
 } // namespace
@@ -70,9 +153,9 @@ const char16_t *UpperCaseUnits()
 int WideCompareText(const QString &a, const QString &b)
 {
     // Up to the first difference both texts map unit by unit, as long as no
-    // unit that differs has an upper-case form of several units; such texts
-    // are compared by their upper-case copies.
-    const char16_t *upper = UpperCaseUnits();
+    // unit that differs has an upper-case form of several units; from such a
+    // unit on, the texts' upper-case forms are compared.
+    const char16_t *upper = UpperCaseTables().units.data();
     const auto *pa = reinterpret_cast<const char16_t *>(a.constData());
     const auto *pb = reinterpret_cast<const char16_t *>(b.constData());
     const qsizetype common = std::min(a.size(), b.size());
@@ -84,7 +167,7 @@ int WideCompareText(const QString &a, const QString &b)
         const char16_t ua = upper[ca];
         const char16_t ub = upper[cb];
         if (ua == kNotOneUnit || ub == kNotOneUnit)
-            return WideCompareStr(WideUpperCase(a), WideUpperCase(b));
+            return CompareUpperCaseFrom(a, b, i);
         if (ua != ub)
             return ua < ub ? -1 : 1;
     }

@@ -1,6 +1,7 @@
 #include "foundation/containers/zub_sort.h"
 
 #include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_wide_strings.h"
 
 #include "support/zub_test_support.h"
 
@@ -150,22 +151,75 @@ TEST(TSortObject, BaseCount_Raises)
     }
 }
 
-// The list sort moves the items itself; equal items must end up in the order
-// of the base sort's comparisons and exchanges.
+// The list sort moves the items itself and finds an item's place in the heap
+// from below; equal items must still end up in the order of the base sort's
+// comparisons and exchanges, for every size and with few or many equal keys.
 TEST(TListSortObject, EqualItemsEndInTheOrderOfTheBaseSort)
 {
     QRandomGenerator random(7);
-    for (const int size : { 0, 1, 2, 3, 5, 64, 1000 }) {
-        QList<std::pair<int, char>> items;
-        for (int i = 0; i < size; ++i)
-            items.append({ int(random.bounded(size / 4 + 2)), char('a' + i % 26) });
+    auto check = [](const QList<std::pair<int, char>> &items, const char *what) {
         TCountingSort base(items);
         base.Sort();
         QList<std::pair<int, char>> list = items;
         TListSortObject<std::pair<int, char>> sorter(
             list, [](const auto &a, const auto &b) { return a.first - b.first; });
         sorter.Sort();
-        EXPECT_EQ(list, base.Items) << size << " items";
+        EXPECT_EQ(list, base.Items) << items.size() << " items, " << what;
+    };
+    QList<int> sizes;
+    for (int size = 0; size <= 70; ++size)
+        sizes.append(size);
+    sizes << 127 << 128 << 129 << 255 << 256 << 1000 << 4097;
+    for (const int size : sizes) {
+        for (const int keys : { 1, 2, 3, size / 4 + 2, 2 * size + 1 }) {
+            QList<std::pair<int, char>> randomItems, rising, falling, hill;
+            for (int i = 0; i < size; ++i) {
+                const char tag = char('a' + i % 26);
+                randomItems.append({ int(random.bounded(keys)), tag });
+                rising.append({ i * keys / std::max(size, 1), tag });
+                falling.append({ (size - i) * keys / std::max(size, 1), tag });
+                hill.append({ std::min(i, size - i) * keys / std::max(size, 1), tag });
+            }
+            check(randomItems, "random");
+            check(rising, "rising");
+            check(falling, "falling");
+            check(hill, "hill");
+        }
+    }
+}
+
+// Texts that differ only in case are equal to the case-insensitive
+// comparison; they too end in the base sort's order.
+TEST(TListSortObject, TextsEqualButForCase_EndInTheOrderOfTheBaseSort)
+{
+    class TTextSort : public TSortObject
+    {
+    public:
+        explicit TTextSort(QList<QString> texts)
+            : Texts(std::move(texts))
+        {
+        }
+        void Exchange(int first, int second) override { Texts.swapItemsAt(first, second); }
+        int Compare(int first, int second) override
+        {
+            return CompareTexts(Texts.at(first), Texts.at(second), SortTextCaseInsensitive);
+        }
+        int Count() override { return int(Texts.size()); }
+        QList<QString> Texts;
+    };
+    const QStringList words { u"ab"_s, u"AB"_s, u"aB"_s, u"Ab"_s, u"b"_s, u"B"_s, u"straße"_s,
+        u"STRASSE"_s, u"Straße"_s, u"äx"_s, u"ÄX"_s };
+    QRandomGenerator random(11);
+    for (const int size : { 2, 9, 33, 600 }) {
+        QList<QString> texts;
+        for (int i = 0; i < size; ++i)
+            texts.append(words.at(random.bounded(int(words.size()))));
+        TTextSort base(texts);
+        base.Sort();
+        TListSortObject<QString> sorter(
+            texts, [](const QString &a, const QString &b) { return WideCompareText(a, b); });
+        sorter.Sort();
+        EXPECT_EQ(texts, base.Texts) << size << " texts";
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "support/zub_test_support.h"
 
+#include <QRandomGenerator>
+
 
 #include <cstring>
 
@@ -31,6 +33,46 @@ TEST(WideCompareText, AgreesWithTheUpperCaseCopiesForEveryPair)
             EXPECT_EQ(WideCompareText(a, b), WideCompareStr(WideUpperCase(a), WideUpperCase(b)))
                 << a.toStdString() << " / " << b.toStdString();
         }
+    }
+}
+
+// Texts built from every character whose upper-case form grows, their forms
+// and plain letters, sharing prefixes, so that they differ first at growing
+// characters in every position: still the comparison of the copies.
+TEST(WideCompareText, AgreesWithTheUpperCaseCopiesWhereCharactersGrow)
+{
+    QList<QChar> alphabet { u'a', u'A', u's', u'S', u'f', u'F', u'i', u'I', u'n', QChar(0x2BC),
+        QChar(0x399), QChar(0x308), QChar(0x301), u'ä', u'z' };
+    for (int unit = 0; unit < 0x10000; ++unit) {
+        if (unit >= 0xD800 && unit < 0xE000)
+            continue;
+        const QString upper = QString(QChar(char16_t(unit))).toUpper();
+        if (upper.size() > 1) {
+            alphabet.append(QChar(char16_t(unit)));
+            for (QChar c : upper)
+                alphabet.append(c);
+        }
+    }
+    ASSERT_GT(alphabet.size(), 100);
+    QRandomGenerator random(210);
+    auto randomText = [&](int length) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += alphabet.at(random.bounded(int(alphabet.size())));
+        return text;
+    };
+    for (int round = 0; round < 20000; ++round) {
+        const QString prefix = randomText(int(random.bounded(4)));
+        QString a = prefix + randomText(int(random.bounded(5)));
+        QString b = prefix + randomText(int(random.bounded(5)));
+        if (round % 50 == 0)
+            b += QChar(0xD801); // a surrogate behind the difference
+        if (round % 3 == 0)
+            b = WideUpperCase(a).left(int(random.bounded(int(a.size()) * 2 + 1)));
+        ASSERT_EQ(WideCompareText(a, b), WideCompareStr(WideUpperCase(a), WideUpperCase(b)))
+            << a.toStdString() << " / " << b.toStdString();
+        ASSERT_EQ(WideCompareText(b, a), WideCompareStr(WideUpperCase(b), WideUpperCase(a)))
+            << b.toStdString() << " / " << a.toStdString();
     }
 }
 
