@@ -176,7 +176,13 @@ void TZubDbs::ReadModuleHeadRecords(
 {
     QList<QStringList> keys;
     std::set<std::pair<QString, QString>> asked;
+    const std::pair<QString, QString> *previous = nullptr;
     for (const auto &assembly : assemblies) {
+        // the rows of one assembly come together: its next ones are passed
+        // over as the first was (known, or asked for)
+        if (previous && *previous == assembly)
+            continue;
+        previous = &assembly;
         const auto known = heads.find(assembly);
         if ((known != heads.end() && known->second.count(Katalog))
             || !asked.insert(assembly).second)
@@ -516,7 +522,7 @@ std::vector<std::pair<QString, QString>> TZubDbs::ReadRowsHeads(TPartsListHeads 
     std::set<std::pair<QString, QString>> asked;
     std::vector<std::pair<QString, QString>> own;
     for (auto &assembly : assemblies) {
-        if (asked.insert(assembly).second)
+        if ((own.empty() || own.back() != assembly) && asked.insert(assembly).second)
             own.push_back(std::move(assembly));
     }
     if (!headMaterials)
@@ -562,12 +568,21 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
     TPartsListHeads &heads = keptHeads ? *keptHeads : ownHeads;
     const std::vector<std::pair<QString, QString>> headAssemblies
         = ReadRowsHeads(heads, rows, fields, keptHeads != nullptr);
+    std::map<QString, std::unique_ptr<TZubRecord>> *lastHead = nullptr;
+    QString lastNumber;
+    QString lastVersion;
     for (const TPartsListTextRow &entry : rows) {
         const QString kVari = entry.Row ? entry.Row->ValueOrEmpty(u"K_VARI"_s) : QString();
         const QString kVer = entry.Row ? entry.Row->ValueOrEmpty(u"K_VER"_s) : QString();
         const QString kLfdnr = entry.Row ? entry.Row->ValueOrEmpty(u"K_LFDNR"_s) : QString();
         TRowTextCache cache;
-        cache.Head = &heads[{ kVari, kVer }];
+        // the rows of one assembly come together
+        if (!lastHead || lastNumber != kVari || lastVersion != kVer) {
+            lastHead = &heads[{ kVari, kVer }];
+            lastNumber = kVari;
+            lastVersion = kVer;
+        }
+        cache.Head = lastHead;
         QStringList values;
         ReadRowFieldValues(values, cache, entry.Row, entry.Material, plugins, nullptr, kVari, kVer,
             kLfdnr, fields);
