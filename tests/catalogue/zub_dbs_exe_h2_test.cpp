@@ -445,6 +445,18 @@ TEST_F(ReadsH2, PartsListRowsTexts_HeadRowsReadTogetherBeforeTheRows)
     for (const TSqlTraceRow &traced : GetSqlTrace())
         EXPECT_FALSE(traced.Statement.contains(u"k_sach"_s, Qt::CaseInsensitive))
             << traced.Statement.toStdString();
+    // the rows take the head rows kept: a change of A's head row in the
+    // database shows only to a call with heads of its own
+    TZubRecord head;
+    ASSERT_TRUE(dbs->ReadModuleHeadRecord(head, u"A"_s, u"1"_s));
+    head.SetValue(u"K_EBENE"_s, u"CHANGED"_s);
+    dbs->UpdateRecordByLists(u"KATALOG"_s, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }, nullptr,
+        head, { u"A"_s, u"1"_s, u"00000"_s });
+    dbs->GetPartsListRowsTexts(texts, u"DE"_s, u"~"_s, rows, nullptr, true, layout, &heads);
+    EXPECT_EQ(texts.at(0).at(1), u"HEAD"_s);
+    TZubDbs::TPartsListHeads changed;
+    dbs->GetPartsListRowsTexts(texts, u"DE"_s, u"~"_s, rows, nullptr, true, layout, &changed);
+    EXPECT_EQ(texts.at(0).at(1), u"CHANGED"_s);
     // the expected ones were taken by the first: a call with heads of its own
     // reads just those of its rows
     TZubDbs::TPartsListHeads fresh;
