@@ -176,7 +176,13 @@ void TZubDbs::ReadModuleHeadRecords(
 {
     QList<QStringList> keys;
     std::set<std::pair<QString, QString>> asked;
+    const std::pair<QString, QString> *previous = nullptr;
     for (const auto &assembly : assemblies) {
+        // the rows of one assembly come together: its next ones are passed
+        // over as the first was (known, or asked for)
+        if (previous && *previous == assembly)
+            continue;
+        previous = &assembly;
         const auto known = heads.find(assembly);
         if ((known != heads.end() && known->second.count(Katalog))
             || !asked.insert(assembly).second)
@@ -444,7 +450,7 @@ QString TZubDbs::RowFieldValue(const TRowTextField &field, const TZubField &valu
 }
 
 void TZubDbs::FinishRowTexts(QStringList &texts, const QString &fillText, bool fallback,
-    const std::vector<TRowTextField> &fields, const TKnownTexts *known)
+    const std::vector<TRowTextField> &fields, const std::vector<const QHash<QString, QString> *> *known)
 {
     for (qsizetype i = 0; i < qsizetype(fields.size()); ++i) {
         const TRowTextField &field = fields[size_t(i)];
@@ -452,12 +458,12 @@ void TZubDbs::FinishRowTexts(QStringList &texts, const QString &fillText, bool f
             texts[i] = fillText;
         } else if (field.MultiLanguage) {
             const QString number = texts[i];
-            if (known) {
+            if (const QHash<QString, QString> *read = known ? (*known)[size_t(i)] : nullptr) {
                 // a text read beforehand; without one (or an empty one)
                 // GetText looks further, in the fallback languages too
-                const auto found = known->find({ field.TextField, field.Language, number });
-                if (found != known->end() && !found->second.isEmpty()) {
-                    texts[i] = found->second;
+                const auto found = read->constFind(number);
+                if (found != read->cend() && !found->isEmpty()) {
+                    texts[i] = *found;
                     continue;
                 }
             }
@@ -516,7 +522,7 @@ std::vector<std::pair<QString, QString>> TZubDbs::ReadRowsHeads(TPartsListHeads 
     std::set<std::pair<QString, QString>> asked;
     std::vector<std::pair<QString, QString>> own;
     for (auto &assembly : assemblies) {
-        if (asked.insert(assembly).second)
+        if ((own.empty() || own.back() != assembly) && asked.insert(assembly).second)
             own.push_back(std::move(assembly));
     }
     if (!headMaterials)
@@ -562,46 +568,58 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
     TPartsListHeads &heads = keptHeads ? *keptHeads : ownHeads;
     const std::vector<std::pair<QString, QString>> headAssemblies
         = ReadRowsHeads(heads, rows, fields, keptHeads != nullptr);
+    std::map<QString, std::unique_ptr<TZubRecord>> *lastHead = nullptr;
+    QString lastNumber;
+    QString lastVersion;
     for (const TPartsListTextRow &entry : rows) {
         const QString kVari = entry.Row ? entry.Row->ValueOrEmpty(u"K_VARI"_s) : QString();
         const QString kVer = entry.Row ? entry.Row->ValueOrEmpty(u"K_VER"_s) : QString();
         const QString kLfdnr = entry.Row ? entry.Row->ValueOrEmpty(u"K_LFDNR"_s) : QString();
         TRowTextCache cache;
-        cache.Head = &heads[{ kVari, kVer }];
+        // the rows of one assembly come together
+        if (!lastHead || lastNumber != kVari || lastVersion != kVer) {
+            lastHead = &heads[{ kVari, kVer }];
+            lastNumber = kVari;
+            lastVersion = kVer;
+        }
+        cache.Head = lastHead;
         QStringList values;
         ReadRowFieldValues(values, cache, entry.Row, entry.Material, plugins, nullptr, kVari, kVer,
             kLfdnr, fields);
         texts.append(values);
     }
-    // the texts given for the rows' text numbers (stored, then those read
+    // the text numbers of each multilingual field and language, read
+    // together, and the texts known for them: given (stored, then those read
     // before), trimmed as a read gives them, looked up by the rows' keys
-    // alone: the maps grow over a search, the rows of one call are few
-    TKnownTexts known;
-    const auto take = [&](const TTextKey &key) {
+    // alone (the maps grow over a search, the rows of one call are few), or
+    // read now
+    struct TTextGroup {
+        QStringList Numbers;
+        QHash<QString, QString> Known;
+    };
+    std::map<std::pair<QString, QString>, TTextGroup> groups;
+    std::vector<TTextGroup *> groupOf(fields.size(), nullptr);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (fields[i].MultiLanguage)
+            groupOf[i] = &groups[{ fields[i].TextField, fields[i].Language }];
+    }
+    const auto take = [&](size_t i, const QString &number) {
+        const TTextKey key { fields[i].TextField, fields[i].Language, number };
         for (const TKnownTexts *given : { stored, static_cast<const TKnownTexts *>(readTexts) }) {
             if (!given)
                 continue;
             const auto found = given->find(key);
             if (found != given->end()) {
-                known.emplace(key, TrimStoredText(found->second));
+                groupOf[i]->Known.insert(number, TrimStoredText(found->second));
                 return;
             }
         }
     };
-    // the text numbers of each multilingual field and language, read together
-    std::map<std::pair<QString, QString>, QStringList> numbers;
-    std::vector<QStringList *> numbersOf(fields.size(), nullptr);
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (fields[i].MultiLanguage)
-            numbersOf[i] = &numbers[{ fields[i].TextField, fields[i].Language }];
-    }
-    known.reserve(size_t(texts.size()) * 2);
     const auto want = [&](size_t i, const QString &number) {
-        const TTextKey key { fields[i].TextField, fields[i].Language, number };
-        if (!known.count(key))
-            take(key);
+        if (!groupOf[i]->Known.contains(number))
+            take(i, number);
         if (!number.isEmpty())
-            numbersOf[i]->append(number);
+            groupOf[i]->Numbers.append(number);
     };
     for (const QStringList &values : std::as_const(texts)) {
         for (qsizetype i = 0; i < qsizetype(fields.size()); ++i) {
@@ -631,17 +649,18 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
             }
         }
     }
-    for (auto &[fieldAndLanguage, list] : numbers) {
+    for (auto &[fieldAndLanguage, group] : groups) {
+        QStringList &list = group.Numbers;
         list.removeDuplicates();
-        list.removeIf([&](const QString &number) {
-            return known.count({ fieldAndLanguage.first, fieldAndLanguage.second, number }) > 0;
-        });
+        list.removeIf([&group](const QString &number) { return group.Known.contains(number); });
         if (list.isEmpty())
             continue;
         std::map<QString, QString> read;
         ReadTexts(read, fieldAndLanguage.first, fieldAndLanguage.second, list);
-        for (const auto &[number, text] : read)
-            known.emplace(TTextKey { fieldAndLanguage.first, fieldAndLanguage.second, number }, text);
+        for (const auto &[number, text] : read) {
+            if (!group.Known.contains(number))
+                group.Known.insert(number, text);
+        }
         if (readTexts) {
             for (const QString &number : std::as_const(list)) {
                 const auto found = read.find(number);
@@ -651,6 +670,9 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
             }
         }
     }
+    std::vector<const QHash<QString, QString> *> known(fields.size(), nullptr);
+    for (size_t i = 0; i < fields.size(); ++i)
+        known[i] = groupOf[i] ? &groupOf[i]->Known : nullptr;
     for (QStringList &values : texts)
         FinishRowTexts(values, fillText, fallback, fields, &known);
 }

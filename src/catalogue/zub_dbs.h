@@ -14,6 +14,7 @@
 
 #include "catalogue/zub_dbs_base.h"
 
+#include <QHash>
 #include <QHashFunctions>
 #include <QStringList>
 
@@ -314,8 +315,10 @@ private:
     // The field's value as a row's column shows it before its texts: an
     // array field's values joined by ", ".
     QString RowFieldValue(const TRowTextField &field, const TZubField &value);
+    // known: per field the texts read beforehand by text number (null: none)
     void FinishRowTexts(QStringList &texts, const QString &fillText, bool fallback,
-        const std::vector<TRowTextField> &fields, const TKnownTexts *known);
+        const std::vector<TRowTextField> &fields,
+        const std::vector<const QHash<QString, QString> *> *known);
     void ExpandKapitelNode(TKapitelHierarchie &node, bool filter);
     bool KapitelPasses(const TZubRecord &row);
     qint64 LargestOrderHeaderId(const QString &user);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <new>
 
 using namespace Qt::StringLiterals;
@@ -160,21 +161,32 @@ std::atomic<int> &FieldHint(const QString &name)
     return fieldHints[(address >> 3) % FieldHintSlots];
 }
 
+// Two names alike to the character (as QString's == compares them), the
+// many that differ in their length or share their text told at once.
+inline bool SameFieldName(const QString &held, const QString &name)
+{
+    return held.size() == name.size()
+        && (held.constData() == name.constData()
+            || std::memcmp(held.constData(), name.constData(), size_t(held.size()) * sizeof(QChar))
+                == 0);
+}
+
 } // namespace
 
 int TZubRecord::FoldedIndex(const QString &name) const
 {
-    // most names come folded already: compared as they are, without a copy
-    const QString folded = HasLowerAsciiLetter(name) ? FoldFieldName(name) : QString();
-    const QString &wanted = folded.isNull() ? name : folded;
     const int count = int(m_fields.size());
     std::atomic<int> &hint = FieldHint(name);
     const int guess = hint.load(std::memory_order_relaxed);
-    // the guess answers only while every name is held once
-    if (!m_namesRepeat && guess < count && m_fields[size_t(guess)]->Name() == wanted)
+    // the guess answers only while every name is held once; a name equal to
+    // a field's name as it is was folded already
+    if (!m_namesRepeat && guess < count && SameFieldName(m_fields[size_t(guess)]->Name(), name))
         return guess;
+    // most names come folded already: compared as they are, without a copy
+    const QString folded = HasLowerAsciiLetter(name) ? FoldFieldName(name) : QString();
+    const QString &wanted = folded.isNull() ? name : folded;
     for (int i = 0; i < count; ++i) {
-        if (m_fields[size_t(i)]->Name() == wanted) {
+        if (SameFieldName(m_fields[size_t(i)]->Name(), wanted)) {
             hint.store(i, std::memory_order_relaxed);
             return i;
         }

@@ -445,6 +445,18 @@ TEST_F(ReadsH2, PartsListRowsTexts_HeadRowsReadTogetherBeforeTheRows)
     for (const TSqlTraceRow &traced : GetSqlTrace())
         EXPECT_FALSE(traced.Statement.contains(u"k_sach"_s, Qt::CaseInsensitive))
             << traced.Statement.toStdString();
+    // the rows take the head rows kept: a change of A's head row in the
+    // database shows only to a call with heads of its own
+    TZubRecord head;
+    ASSERT_TRUE(dbs->ReadModuleHeadRecord(head, u"A"_s, u"1"_s));
+    head.SetValue(u"K_EBENE"_s, u"CHANGED"_s);
+    dbs->UpdateRecordByLists(u"KATALOG"_s, { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }, nullptr,
+        head, { u"A"_s, u"1"_s, u"00000"_s });
+    dbs->GetPartsListRowsTexts(texts, u"DE"_s, u"~"_s, rows, nullptr, true, layout, &heads);
+    EXPECT_EQ(texts.at(0).at(1), u"HEAD"_s);
+    TZubDbs::TPartsListHeads changed;
+    dbs->GetPartsListRowsTexts(texts, u"DE"_s, u"~"_s, rows, nullptr, true, layout, &changed);
+    EXPECT_EQ(texts.at(0).at(1), u"CHANGED"_s);
     // the expected ones were taken by the first: a call with heads of its own
     // reads just those of its rows
     TZubDbs::TPartsListHeads fresh;
@@ -597,6 +609,48 @@ TEST_F(ReadsH2, PartsListRowsTexts_AsEachRowAlone)
     EXPECT_EQ(texts.at(0).at(1), u"Schraube, gelesen"_s);
     EXPECT_EQ(texts.at(0).at(4), u"Schraube, gelesen"_s);
     EXPECT_EQ(texts.at(1).at(1), u"Nut, gegeben"_s);
+}
+
+// One text field in two languages: each column's texts are given, read and
+// kept by its own language; a text given in one language is never another's.
+TEST_F(ReadsH2, PartsListRowsTexts_EachLanguageOfAFieldByItself)
+{
+    TStuecklistenFelder layout;
+    for (const QString &language : { QString(), u"EN"_s }) {
+        auto feld = std::make_unique<TStuecklistenFeld>();
+        feld->SetName(u"MAT.M_TEXTNR"_s);
+        feld->Language = language;
+        layout.Add(std::move(feld));
+    }
+    config.CompleteStuecklistenFelder(layout);
+    std::vector<TZubRecord> rows(3);
+    QList<TZubDbs::TPartsListTextRow> entries;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_TRUE(dbs->ReadRecord(rows[i], u"KATALOG"_s,
+            { u"A"_s, u"1"_s, u"000"_s + QString::number(i + 1) + u'0' },
+            { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
+        entries.append(TZubDbs::TPartsListTextRow { &rows[i], nullptr });
+    }
+    const TZubDbs::TKnownTexts stored { { { u"MAT.M_TEXTNR"_s, u"DE"_s, u"T1"_s }, u"Gegeben"_s },
+        { { u"MAT.M_TEXTNR"_s, u"EN"_s, u"T2"_s }, u"Given"_s } };
+    TZubDbs::TKnownTexts read;
+    QList<QStringList> texts;
+    dbs->GetPartsListRowsTexts(
+        texts, u"DE"_s, u"~"_s, entries, nullptr, false, layout, nullptr, &stored, &read);
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_EQ(texts.at(0), QStringList({ u"Gegeben"_s, u"Screw"_s }));
+    EXPECT_EQ(texts.at(1), QStringList({ QString(), u"Given"_s }));
+    EXPECT_EQ(texts.at(2), QStringList({ QString(), QString() }));
+    // read: what this call read, by language (the given ones are not)
+    EXPECT_EQ(read.size(), 4u);
+    EXPECT_EQ(read.at({ u"MAT.M_TEXTNR"_s, u"EN"_s, u"T1"_s }), u"Screw"_s);
+    EXPECT_EQ(read.count({ u"MAT.M_TEXTNR"_s, u"DE"_s, u"T1"_s }), 0u);
+    EXPECT_EQ(read.at({ u"MAT.M_TEXTNR"_s, u"DE"_s, u"T2"_s }), QString());
+    EXPECT_EQ(read.count({ u"MAT.M_TEXTNR"_s, u"EN"_s, u"T2"_s }), 0u);
+    // with fallback the German column of T2 looks further, to English
+    dbs->GetPartsListRowsTexts(
+        texts, u"DE"_s, u"~"_s, entries, nullptr, true, layout, nullptr, &stored, &read);
+    EXPECT_EQ(texts.at(1), QStringList({ u"Nut"_s, u"Given"_s }));
 }
 
 TEST_F(ReadsH2, CreateOrderHeader_FirstNumberAndATakenNumberIsSkipped)

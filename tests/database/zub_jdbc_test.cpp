@@ -453,6 +453,36 @@ INSTANTIATE_TEST_SUITE_P(Rows, JdbcRowStrings, ::testing::Values(0, 1, 8, 9, 600
         return "Rows" + std::to_string(info.param);
     });
 
+// Texts that repeat from row to row and from column to column, beside texts
+// of the same length that differ, empty texts and NULLs: each cell read by
+// rows is the one the cell read gives, also across the batches' bounds.
+TEST_F(Jdbc, RowStrings_RepeatedTextsStayEachCellsOwn)
+{
+    Db().ExecuteSQL(u"CREATE TABLE P(ID INT PRIMARY KEY, A VARCHAR(20), B VARCHAR(20), "
+                    u"C VARCHAR(20), D VARCHAR(20))"_s);
+    Db().ExecuteSQL(u"INSERT INTO P SELECT X, "
+                    // the same for runs of rows, then one of equal length
+                    u"CASEWHEN(MOD(X / 3, 2) = 0, 'AB', 'CD'), "
+                    // the row's A, or its own text of A's length
+                    u"CASEWHEN(MOD(X, 4) = 0, 'XY', CASEWHEN(MOD(X / 3, 2) = 0, 'AB', 'CD')), "
+                    // empty and NULL by turns, now and then A's text
+                    u"CASEWHEN(MOD(X, 3) = 0, NULL, CASEWHEN(MOD(X, 3) = 1, '', "
+                    u"CASEWHEN(MOD(X / 3, 2) = 0, 'AB', 'CD'))), "
+                    // the number as text: the last row's length, another text
+                    u"CAST(MOD(X, 10) AS VARCHAR) FROM SYSTEM_RANGE(1, 60)"_s);
+    const std::vector<jboolean> read(5, JNI_TRUE);
+    const QString sql = u"SELECT ID, A, B, C, D FROM P ORDER BY ID"_s;
+    auto byCells = Query(sql);
+    const QList<QStringList> expected = ReadCellByCell(*byCells, read);
+    ASSERT_EQ(expected.size(), 60);
+    auto byRows = Query(sql);
+    const QList<QStringList> rows = ReadByRows(*byRows, read);
+    EXPECT_EQ(Marked(rows), Marked(expected));
+    EXPECT_EQ(Marked({ rows[3], rows[4], rows[5] }),
+        (QStringList { u"[4]|[CD]|[XY]|[]|[4]"_s, u"[5]|[CD]|[CD]|[CD]|[5]"_s,
+            u"[6]|[AB]|[AB]|<null>|[6]"_s }));
+}
+
 TEST_F(Jdbc, RowStrings_AnotherReadOfARowReadAheadReadsThatRow)
 {
     MakeRows(Db(), 100);

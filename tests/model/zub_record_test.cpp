@@ -178,6 +178,30 @@ TEST(ZubRecord, LookUps_SameNameInRecordsOfOtherOrders)
     EXPECT_EQ(copy.Value(a), u"first"_s);
 }
 
+// Names of one length that differ inside or in their last letter, held where
+// the same look-up found its name last in another record, are told apart; a
+// name in lower case finds its field there too.
+TEST(ZubRecord, LookUps_NamesOfOneLengthAtTheSamePlace)
+{
+    const QString sver = u"K_SVER"_s;
+    const QString lower = u"k_sver"_s;
+    const TZubRecord keys = MakeRecord({ { u"K_SACH"_s, u"S"_s }, { u"K_SVER"_s, u"V"_s } });
+    const TZubRecord inside = MakeRecord({ { u"K_SVER"_s, u"v"_s }, { u"K_MVER"_s, u"m"_s } });
+    const TZubRecord last = MakeRecord({ { u"K_SVEX"_s, u"x"_s }, { u"K_SVER"_s, u"w"_s } });
+    const TZubRecord none = MakeRecord({ { u"K_SVEX"_s, u"x"_s }, { u"K_MVER"_s, u"m"_s } });
+    for (int round = 0; round < 2; ++round) {
+        for (const QString *name : { &sver, &lower }) {
+            EXPECT_EQ(keys.Value(*name), u"V"_s);
+            EXPECT_EQ(inside.Value(*name), u"v"_s);
+            EXPECT_EQ(keys.Value(*name), u"V"_s);
+            EXPECT_EQ(last.Value(*name), u"w"_s);
+            EXPECT_EQ(none.FieldByName(*name), nullptr);
+            EXPECT_EQ(last.Value(*name), u"w"_s);
+            EXPECT_EQ(none.FieldByName(*name), nullptr);
+        }
+    }
+}
+
 // A field's address holds while its record grows and when the record moves
 // (callers keep fields to write into row after row); copies and deletions
 // leave the other records and fields as they were.

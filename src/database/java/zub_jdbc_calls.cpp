@@ -697,9 +697,20 @@ bool ReadRows(jobject resultSet, const std::vector<jboolean> &read, int maxRows,
         throw QKException(u"The texts of a batch of rows could not be read from the Java VM"_s);
     cells.clear();
     cells.reserve(size_t(rows) * size_t(columns));
+    // A column often repeats its text from row to row (the assembly's
+    // number, a version), and a row one column's text in another (a key
+    // and the joined table's key): such a cell shares the text already
+    // made instead of a copy of its own.
+    const auto sameText = [](const QString &made, const jchar *text, jint size) {
+        return made.size() == size
+            && std::equal(text, text + size, reinterpret_cast<const jchar *>(made.constData()));
+    };
+    const size_t width = size_t(columns);
+    // how far back in its row a cell looks for its text
+    constexpr size_t SharedColumnsBack = 16;
     jsize at = 0;
     bool fits = true;
-    for (size_t i = 0; fits && i < size_t(rows) * size_t(columns); ++i) {
+    for (size_t i = 0; fits && i < size_t(rows) * width; ++i) {
         const jint cell = layout[head + i];
         if (cell < 0) {
             cells.emplace_back();
@@ -708,11 +719,27 @@ bool ReadRows(jobject resultSet, const std::vector<jboolean> &read, int maxRows,
         fits = cell <= length - at;
         if (!fits)
             break;
-        // as JStringToWideString makes a text of this length
-        QString text(cell, Qt::Uninitialized);
-        std::copy_n(chars + at, cell, reinterpret_cast<jchar *>(text.data()));
-        cells.push_back(std::move(text));
+        const jchar *text = chars + at;
         at += cell;
+        // an empty text allocates nothing (and a NULL's text must stay
+        // apart from it)
+        const QString *shared = nullptr;
+        if (cell > 0 && i >= width && sameText(cells[i - width], text, cell))
+            shared = &cells[i - width];
+        for (size_t c = std::max(i - i % width, i - std::min<size_t>(i, SharedColumnsBack));
+             !shared && cell > 0 && c < i; ++c) {
+            if (sameText(cells[c], text, cell))
+                shared = &cells[c];
+        }
+        if (shared) {
+            // the cells' room is reserved: the text shared stays in place
+            cells.push_back(*shared);
+            continue;
+        }
+        // as JStringToWideString makes a text of this length
+        QString made(cell, Qt::Uninitialized);
+        std::copy_n(text, cell, reinterpret_cast<jchar *>(made.data()));
+        cells.push_back(std::move(made));
     }
     if (chars)
         env->ReleaseStringCritical(texts.As<jstring>(), chars);
