@@ -150,10 +150,24 @@ bool Unfilter(int filter, const uchar *__restrict in, const uchar *__restrict up
             out[x] = a = uchar(in[x] + a);
         return true;
     }
-    case 2:
-        for (int x = 0; x < width; ++x)
+    case 2: {
+        int x = 0;
+#if defined(__GNUC__)
+        // sixteen pixels at a time in vector registers, then the rest
+        using TBytes = uchar __attribute__((vector_size(16)));
+        for (; x + 16 <= width; x += 16) {
+            TBytes difference;
+            TBytes above;
+            std::memcpy(&difference, in + x, sizeof difference);
+            std::memcpy(&above, up + x, sizeof above);
+            difference += above;
+            std::memcpy(out + x, &difference, sizeof difference);
+        }
+#endif
+        for (; x < width; ++x)
             out[x] = uchar(in[x] + up[x]);
         return true;
+    }
     case 3: {
         uchar a = 0;
         for (int x = 0; x < width; ++x)
