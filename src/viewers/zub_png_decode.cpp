@@ -146,7 +146,29 @@ bool Unfilter(int filter, const uchar *__restrict in, const uchar *__restrict up
         return true;
     case 1: {
         uchar a = 0;
-        for (int x = 0; x < width; ++x)
+        int x = 0;
+#if defined(__GNUC__)
+        // sixteen pixels at a time: the running sum within the sixteen by
+        // shifted adds, plus the pixel left of them
+        using TBytes = uchar __attribute__((vector_size(16)));
+        const TBytes none = {};
+        for (; x + 16 <= width; x += 16) {
+            TBytes sum;
+            std::memcpy(&sum, in + x, sizeof sum);
+            sum += __builtin_shuffle(none, sum,
+                TBytes { 0, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30 });
+            sum += __builtin_shuffle(none, sum,
+                TBytes { 0, 1, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29 });
+            sum += __builtin_shuffle(none, sum,
+                TBytes { 0, 1, 2, 3, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27 });
+            sum += __builtin_shuffle(none, sum,
+                TBytes { 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23 });
+            sum += a;
+            std::memcpy(out + x, &sum, sizeof sum);
+            a = sum[15];
+        }
+#endif
+        for (; x < width; ++x)
             out[x] = a = uchar(in[x] + a);
         return true;
     }
