@@ -2,6 +2,7 @@
 
 #include "viewers/zub_picture_limit.h"
 
+#include <QImageReader>
 #include <QtEndian>
 
 #include <libdeflate.h>
@@ -91,10 +92,7 @@ bool ReadLayout(const QByteArray &bytes, GreyPngLayout &layout)
                 return false;
             header = true;
         } else if (IsChunk(type, "IDAT")) {
-            // the data chunks follow each other
-            if (!layout.data.empty() && layout.data.back().first + layout.data.back().second + 12
-                    != data)
-                return false;
+            // (only more data chunks or the end may follow one)
             layout.data.emplace_back(data, length);
         } else if (IsChunk(type, "pHYs")) {
             if (layout.hasResolution || !layout.data.empty() || length != 9)
@@ -233,6 +231,11 @@ QImage DecodeGreyPng(const QByteArray &bytes)
 {
     GreyPngLayout layout;
     if (!ReadLayout(bytes, layout) || !PictureFitsLimit(layout.width, layout.height, 8))
+        return QImage();
+    // Qt's reader refuses a PNG picture past its allocation limit counted at
+    // four bytes a pixel, whatever the file's depth: such a file is left to it
+    const qint64 qtLimit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (qtLimit > 0 && qint64(layout.width) * 4 * qint64(layout.height) > qtLimit)
         return QImage();
     const int width = int(layout.width);
     const int height = int(layout.height);

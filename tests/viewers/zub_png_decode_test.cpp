@@ -418,22 +418,42 @@ INSTANTIATE_TEST_SUITE_P(Files, GreyPngLeaves,
             } }),
     [](const testing::TestParamInfo<OtherCase> &info) { return std::string(info.param.name); });
 
-// A picture beyond the size rule is refused the same way as before: the
-// engine reports it as too large.
-TEST(GreyPngLeaves, PicturesBeyondTheSizeRule)
+QByteArray BlankFile(int width, int height)
 {
-    const int before = PictureLimitMb();
-    SetPictureLimitMb(1);
-    const QByteArray file = PngFile(Header(1100, 1000), Deflate(QByteArray(1101 * 1000, '\0')));
-    EXPECT_TRUE(DecodeGreyPng(file).isNull());
+    return PngFile(Header(width, height),
+        Deflate(QByteArray(qsizetype(width + 1) * height, '\0')));
+}
+
+int LoadResult(const QByteArray &file)
+{
     QByteArray data = file;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     PictureEngine engine;
-    EXPECT_FALSE(engine.LoadFromStream(&buffer));
-    EXPECT_EQ(engine.GetLastResult(), plrOutOfMemory);
+    engine.LoadFromStream(&buffer);
+    return engine.GetLastResult();
+}
+
+// A picture beyond the size rule, or beyond what Qt's reader allocates (four
+// bytes a pixel), is refused as before: too large, or not read.
+TEST(GreyPngLeaves, PicturesBeyondTheSizeRules)
+{
+    const int before = PictureLimitMb();
+    SetPictureLimitMb(1);
+    const QByteArray tooLarge = BlankFile(1100, 1000);
+    EXPECT_TRUE(DecodeGreyPng(tooLarge).isNull());
+    EXPECT_EQ(LoadResult(tooLarge), plrOutOfMemory);
+    const QByteArray pastQt = BlankFile(600, 600);
+    EXPECT_TRUE(DecodeGreyPng(pastQt).isNull());
+    EXPECT_TRUE(ReadWithQt(pastQt).isNull());
+    EXPECT_EQ(LoadResult(pastQt), plrDamaged);
+    const QByteArray atQt = BlankFile(512, 512);
+    EXPECT_FALSE(DecodeGreyPng(atQt).isNull());
+    EXPECT_FALSE(ReadWithQt(atQt).isNull());
+    EXPECT_EQ(LoadResult(atQt), plrOk);
     SetPictureLimitMb(before);
-    EXPECT_FALSE(DecodeGreyPng(file).isNull());
+    EXPECT_FALSE(DecodeGreyPng(tooLarge).isNull());
+    EXPECT_FALSE(DecodeGreyPng(pastQt).isNull());
 }
 
 } // namespace
