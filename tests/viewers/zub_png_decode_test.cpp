@@ -215,7 +215,9 @@ INSTANTIATE_TEST_SUITE_P(Files, GreyPngRead,
         GoodCase { "ResolutionInMetres", 50, 20, [](int) { return 4; },
             { Chunk("pHYs", Resolution(11811, 5906, 1)) }, 1 << 30 },
         GoodCase { "ResolutionWithoutUnit", 50, 20, [](int) { return 4; },
-            { Chunk("pHYs", Resolution(3, 2, 0)) }, 1 << 30 }),
+            { Chunk("pHYs", Resolution(3, 2, 0)) }, 1 << 30 },
+        GoodCase { "LargestResolution", 50, 20, [](int) { return 4; },
+            { Chunk("pHYs", Resolution(0x7FFFFFFF, 0x7FFFFFFF, 1)) }, 1 << 30 }),
     [](const testing::TestParamInfo<GoodCase> &info) { return std::string(info.param.name); });
 
 // A plain stretch of 16 pixels repeats the left pixel only where the
