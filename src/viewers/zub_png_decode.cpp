@@ -19,8 +19,9 @@ namespace
 constexpr uchar Signature[8] = { 137, 80, 78, 71, 13, 10, 26, 10 };
 // libpng's own limit on either side of a picture it reads
 constexpr quint32 MaxSide = 1000000;
-// the largest chunk length a PNG file may give
-constexpr quint32 MaxChunkLength = 0x7FFFFFFF;
+// the largest four-byte number a PNG file may give (a chunk's length, a
+// resolution)
+constexpr quint32 MaxPngNumber = 0x7FFFFFFF;
 // pHYs: pixels per metre
 constexpr uchar UnitMetre = 1;
 
@@ -72,7 +73,7 @@ bool ReadLayout(const QByteArray &bytes, GreyPngLayout &layout)
     bool header = false;
     while (size - at >= 12) {
         const quint32 length = Read32(begin + at);
-        if (length > MaxChunkLength || size - at - 12 < length)
+        if (length > MaxPngNumber || size - at - 12 < length)
             return false;
         const uchar *type = begin + at + 4;
         const uchar *data = type + 4;
@@ -285,7 +286,7 @@ QImage DecodeGreyPng(const QByteArray &bytes)
         up = out;
     }
     if (layout.hasResolution && layout.unit == UnitMetre) {
-        if (layout.pelsX > MaxChunkLength || layout.pelsY > MaxChunkLength)
+        if (layout.pelsX > MaxPngNumber || layout.pelsY > MaxPngNumber)
             return QImage();
         image.setDotsPerMeterX(int(layout.pelsX));
         image.setDotsPerMeterY(int(layout.pelsY));
