@@ -22,9 +22,9 @@ set(ZUB_DEB_DEPENDS
     openjdk-17-jre-headless libh2-java liblucene8-java libpdfbox2-java
     # archives, ciphers, transfers, databases
     zlib1g libzip4 libcrypto++8 libcurl4 libmariadb3 libodbc2 libxml2
-    # drawings and pictures: TIFF, JPEG, PNG, GIF, WMF, EMF, EPS (Ghostscript),
-    # SVG to PNG (rsvg-convert)
-    libtiff6 libjpeg62-turbo libpng16-16 libgif7 libwmf-0.2-7 libwmflite-0.2-7
+    # drawings and pictures: TIFF, JPEG, PNG (grey drawings inflated by
+    # libdeflate), GIF, WMF, EMF, EPS (Ghostscript), SVG to PNG (rsvg-convert)
+    libtiff6 libjpeg62-turbo libpng16-16 libdeflate0 libgif7 libwmf-0.2-7 libwmflite-0.2-7
     libemf2svg1 libgs10 librsvg2-bin
     # table files
     libfreexl1 libxlsxwriter4

@@ -42,8 +42,9 @@ PACKAGES=(
     # server on loopback
     libmariadb-dev mariadb-server
     # drawing viewers: TIFF through libtiff; the tests write JPEG and PNG files
-    # with libjpeg and libpng
-    libtiff-dev libjpeg-dev libpng-dev
+    # with libjpeg and libpng; the drawings' grey PNG files are inflated with
+    # libdeflate
+    libtiff-dev libjpeg-dev libpng-dev libdeflate-dev
     # picture loading: giflib reads GIF transparency and writes GIF files
     libgif-dev
     # vector drawings in the raster engine: WMF (libwmf), EMF (libemf2svg),

@@ -5,6 +5,7 @@
 #include "viewers/zub_picture_format.h"
 #include "viewers/zub_picture_limit.h"
 #include "viewers/zub_picture_ops.h"
+#include "viewers/zub_png_decode.h"
 #include "viewers/zub_tiff_io.h"
 #include "viewers/zub_vector_drawings.h"
 
@@ -265,6 +266,10 @@ int PictureEngine::DecodeBytes(const QByteArray &bytes, int code)
         }
         m_pelsPerMeterX = dpiX > 0 ? PelsFromDpi(dpiX) : 0;
         m_pelsPerMeterY = dpiY > 0 ? PelsFromDpi(dpiY) : 0;
+    } else if (code == pfPng && !(picture = DecodeGreyPng(bytes)).isNull()) {
+        // a grey drawing read by our own reader, as Qt's makes it
+        m_pelsPerMeterX = picture.dotsPerMeterX();
+        m_pelsPerMeterY = picture.dotsPerMeterY();
     } else if (const char *format = QtFormatName(code)) {
         QByteArray data = bytes;
         QBuffer buffer(&data);
