@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QMap>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -264,6 +265,53 @@ TEST_F(StdStueckListe, ShowModule_WithoutDrawingsShowsNoSheets)
     EXPECT_FALSE(form.OverviewShown());
     EXPECT_EQ(form.InfoText(), QString());
     EXPECT_EQ(form.CurrentDrawingNumber(), QString());
+}
+
+// Counts the paints of the tool bar's buttons.
+class TButtonPaints : public QObject
+{
+public:
+    explicit TButtonPaints(TFormStdStueckListe &form)
+    {
+        for (QToolButton *button :
+            form.ButtonNextSheet()->parentWidget()->findChildren<QToolButton *>())
+            button->installEventFilter(this);
+    }
+    QMap<QString, int> Counts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Counts[watched->objectName()];
+        return false;
+    }
+};
+
+void PaintWindow()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+TEST_F(StdStueckListe, UpdateButtons_PaintsOnlyTheButtonsWhoseStateChanged)
+{
+    TFormStdStueckListe &form = ShowTest(0);
+    PaintWindow();
+    TButtonPaints paints(form);
+    ASSERT_TRUE(form.ButtonNextSheet()->isVisible());
+    // nothing changed: no button paints again
+    form.UpdateButtons();
+    PaintWindow();
+    EXPECT_EQ(paints.Counts, (QMap<QString, int> {}));
+    // the next sheet: the sheet buttons change, the others stay as painted
+    form.ButtonNextSheet()->click();
+    PaintWindow();
+    EXPECT_EQ(form.CurrentSheet(), 1);
+    EXPECT_TRUE(form.ButtonPrevSheet()->isEnabled());
+    EXPECT_GE(paints.Counts.value(u"SpeedButtonBack"_s), 1);
+    EXPECT_EQ(paints.Counts.value(u"SpeedButtonUebersicht"_s), 0);
+    EXPECT_EQ(paints.Counts.value(u"SpeedButtonPreview"_s), 0);
 }
 
 TEST_F(StdStueckListe, SelectEntry_SwitchesToASheetThatHoldsIt)

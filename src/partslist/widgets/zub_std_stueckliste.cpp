@@ -490,7 +490,9 @@ void TFormStdStueckListe::UpdateButtons()
     MainPanel()->setEnabled(connected);
     if (!connected)
         return;
-    m_toolbar->setUpdatesEnabled(false);
+    // each control asks for its own paint where its state changes: the bar
+    // is not switched off and on around the refresh, which would paint it
+    // and every control again on every open
     const int count = SheetCount();
     bool both = false;
     if (m_overviewShown) {
@@ -533,14 +535,20 @@ void TFormStdStueckListe::UpdateButtons()
     facts.TreeToggle = TreeButtonShown && bool(OnTreeToggled);
     facts.RelInfoRightToggle = RelInfoRightButtonShown && bool(OnRelInfoRightToggled);
     const TStdToolbarState state = ComputeStdToolbar(facts);
+    // the level buttons go by the path's root; each control gets its final
+    // state at once (enabled and disabled again it would paint anew)
+    const bool belowRoot = !(ModuleNumber == m_rootModule && ModuleVersion == m_rootVersion);
     for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
-        it.value()->setVisible(state.IsVisible(it.key()));
-        it.value()->setEnabled(state.IsEnabled(it.key()));
+        QWidget *control = it.value();
+        bool enabled = state.IsEnabled(it.key());
+        if (control == m_buttonUp)
+            enabled = belowRoot && !ModuleNumber.isEmpty();
+        else if (control == m_buttonRoot)
+            enabled = belowRoot && !m_rootModule.isEmpty();
+        control->setVisible(state.IsVisible(it.key()));
+        control->setEnabled(enabled);
     }
     m_buttonOverview->setChecked(m_overviewShown);
-    const bool belowRoot = !(ModuleNumber == m_rootModule && ModuleVersion == m_rootVersion);
-    m_buttonUp->setEnabled(belowRoot && !ModuleNumber.isEmpty());
-    m_buttonRoot->setEnabled(belowRoot && !m_rootModule.isEmpty());
     if (auto *list = qobject_cast<QToolButton *>(m_controls.value(u"SpeedButtonSwitchImageList"_s))) {
         const bool below = !Frame()->ListBeside();
         const QString hint
@@ -576,7 +584,6 @@ void TFormStdStueckListe::UpdateButtons()
     if (QAction *relInfo = MenuItem(*m_viewerMenu, u"MenuRelatedInfoImage"_s))
         relInfo->setVisible(state.IsVisible(u"btnRelatedInfoDrawing"_s));
     RefreshHeaders();
-    m_toolbar->setUpdatesEnabled(true);
 }
 
 void TFormStdStueckListe::RefreshHeaders()
