@@ -838,9 +838,12 @@ void TFormStdStueckListe::ShowModule(const QString &module, const QString &versi
     m_headMaterial.clear();
     m_headMaterialVersion.clear();
     auto *dbs = dynamic_cast<TZubDbs *>(GetDbs());
+    // the head row, read once here, also gives the list its level
+    TZubRecord head;
+    bool headRead = false;
     if (dbs && dbs->IsConnected()) {
-        TZubRecord head;
-        if (dbs->ReadModuleHeadRecord(head, module, version)) {
+        headRead = dbs->ReadModuleHeadRecord(head, module, version);
+        if (headRead) {
             m_headMaterial = head.ValueOrEmpty(u"K_MATNR"_s);
             m_headMaterialVersion = head.ValueOrEmpty(u"K_MVER"_s);
         }
@@ -850,7 +853,7 @@ void TFormStdStueckListe::ShowModule(const QString &module, const QString &versi
         overview = false;
     if (reload) {
         PartsListLoaded = true;
-        LoadPartsList(sheet, nullptr, false);
+        LoadPartsList(sheet, nullptr, false, headRead ? &head : nullptr);
     }
     ShowDrawing(std::clamp(sheet, 0, std::max(0, SheetCount() - 1)), overview);
     frame.SelectRow(-1);
@@ -892,6 +895,7 @@ TImageDataList TFormStdStueckListe::ReadDrawings(
         QString lang;
         drawing->Variants = quint8(FindPoolDrawing(
             *database, drawing->Images, drawing->PVer, type, usage, lang, QString(), language));
+        drawing->PoolAnswer = TImageData::TPoolAnswer { language, type, usage, lang };
         drawings.push_back(std::move(drawing));
     }
     return drawings;
@@ -1018,6 +1022,20 @@ void TFormStdStueckListe::Toggle3D()
     ShowDrawing(m_currentSheet, m_overviewShown);
 }
 
+bool TFormStdStueckListe::TakePoolRow(
+    TImageData &drawing, QString &imageType, QString &usage, QString &language)
+{
+    // the 2D view's answer, asked in the same language, right after the read
+    std::optional<TImageData::TPoolAnswer> answer = std::move(drawing.PoolAnswer);
+    drawing.PoolAnswer.reset();
+    if (!answer || Is3DMode() || answer->Language != DatabaseLanguage() || !GetDbs())
+        return FindPoolRow(drawing, imageType, usage, language);
+    imageType = answer->ImageType;
+    usage = answer->Usage;
+    language = answer->RowLanguage;
+    return drawing.Variants != 0;
+}
+
 bool TFormStdStueckListe::FindPoolRow(
     const TImageData &drawing, QString &imageType, QString &usage, QString &language)
 {
@@ -1084,7 +1102,7 @@ void TFormStdStueckListe::ShowDrawing(int sheet, bool overview)
         frame.SetPreviewMode(false);
         m_buttonOverview->setChecked(false);
         if (count > 0) {
-            const TImageData &drawing = *m_drawings[size_t(m_currentSheet)];
+            TImageData &drawing = *m_drawings[size_t(m_currentSheet)];
             const QString key = ModuleNumber + u'\t' + ModuleVersion + u'\t'
                 + QString::number(m_currentSheet) + u'\t' + (Is3DMode() ? u"3D"_s : QString());
             if (key == m_loadedKey && frame.Viewer() && frame.Viewer()->HasGear()) {
@@ -1099,7 +1117,7 @@ void TFormStdStueckListe::ShowDrawing(int sheet, bool overview)
                 QBuffer stream(&bytes);
                 stream.open(QIODevice::ReadWrite);
                 auto *dbs = dynamic_cast<TZubDbs *>(GetDbs());
-                if (FindPoolRow(drawing, type, usage, language) && dbs)
+                if (TakePoolRow(drawing, type, usage, language) && dbs)
                     dbs->ReadDrawingData(drawing.Images, drawing.PVer, stream, language, usage);
                 if (type == u"2D"_s)
                     type.clear();

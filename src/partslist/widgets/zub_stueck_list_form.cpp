@@ -376,7 +376,8 @@ int TZubStueckListForm::ColumnOfField(const QString &name) const
 
 // --- rows --------------------------------------------------------------------------------
 
-void TZubStueckListForm::LoadPartsList(int sheet, const TZubRecords *records, bool flag)
+void TZubStueckListForm::LoadPartsList(
+    int sheet, const TZubRecords *records, bool flag, const TZubRecord *head)
 {
     Q_UNUSED(sheet);
     Q_UNUSED(flag);
@@ -442,10 +443,10 @@ void TZubStueckListForm::LoadPartsList(int sheet, const TZubRecords *records, bo
     m_frame->ClearRows();
     QString level;
     if (auto *dbs = dynamic_cast<TZubDbs *>(database))
-        dbs->GetModuleEbene(ModuleNumber, ModuleVersion, level);
+        dbs->GetModuleEbene(ModuleNumber, ModuleVersion, level, head);
     SetupColumns(level);
     TStueckRowList rows;
-    loader.Load(ModuleNumber, ModuleVersion, records, rows);
+    loader.Load(ModuleNumber, ModuleVersion, records, rows, &level);
     m_frame->TakeRows(std::move(rows));
     MarkAllRowIconsPending();
     m_frame->ApplyColumnLayout();

@@ -68,8 +68,11 @@ public:
     void DoIdle(bool &done) override;
 
     // Reads the rows of the shown module; records restricts them to those
-    // KATALOG keys. Nothing happens while the database is closed.
-    void LoadPartsList(int sheet, const TZubRecords *records, bool flag);
+    // KATALOG keys. Nothing happens while the database is closed. A caller
+    // that has read the module's head row gives it, so that it is not read
+    // again for the module's level.
+    void LoadPartsList(
+        int sheet, const TZubRecords *records, bool flag, const TZubRecord *head = nullptr);
     void LoadIconOrder();
     void ComputeRowIcons(int row);
     void MarkRowIconsPending(int row);
