@@ -134,10 +134,15 @@ private:
     // A plug-in's caption of a column it claims; false when none does.
     bool PluginFieldCaption(
         const QString &level, const QString &table, const QString &field, QString &caption);
+    // What every row's icons ask, found once for the rows that get their
+    // icons together.
+    struct TRowIconContext;
+    TRowIconContext RowIconContext();
     void AddBuiltInIcon(QList<TImagePosRec> &icons, const QString &name);
-    void AddKindIcons(QList<TImagePosRec> &icons, quint8 kind, int pluginIcon, int row);
+    void AddKindIcons(QList<TImagePosRec> &icons, quint8 kind, int pluginIcon, int row,
+        const TRowIconContext &context);
     // Gives the row its icons (the column is not widened); false without the row.
-    bool SetRowIcons(int row);
+    bool SetRowIcons(int row, const TRowIconContext &context);
     // The pending rows of first .. last that the grid is about to paint get
     // their icons, the icon column widened once for them all; their document
     // and schematic links are read ahead together.
