@@ -314,6 +314,22 @@ TEST_F(StdStueckListe, UpdateButtons_PaintsOnlyTheButtonsWhoseStateChanged)
     EXPECT_EQ(paints.Counts.value(u"SpeedButtonPreview"_s), 0);
 }
 
+TEST_F(StdStueckListe, ShowModule_OrdersTheSheetsByTheirNumbers)
+{
+    // sheets 1 to 10: by their texts 10 would come second
+    zubtest::AddDrawingSheets(m_dbs, m_files.path(), EmptyModule, m_version, 10, u"PLE-DRW-"_s);
+    if (HasFatalFailure())
+        return;
+    TFormStdStueckListe &form = Form();
+    form.ShowModule(EmptyModule, m_version, 1, false, true, true);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(form.SheetCount(), 10);
+    EXPECT_EQ(form.Frame()->CurrentSheet(), u"2"_s);
+    EXPECT_EQ(form.CurrentDrawingNumber(), u"PLE-DRW-1"_s);
+    form.ShowDrawing(9, false);
+    EXPECT_EQ(form.Frame()->CurrentSheet(), u"10"_s);
+}
+
 TEST_F(StdStueckListe, SelectEntry_SwitchesToASheetThatHoldsIt)
 {
     TFormStdStueckListe &form = ShowTest(1);

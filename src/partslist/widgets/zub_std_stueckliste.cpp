@@ -12,6 +12,7 @@
 #include "database/zub_dbs_table_tools.h"
 #include "documents/zub_doku_links.h"
 #include "foundation/core/zub_clock.h"
+#include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"
 #include "partslist/widgets/partslist_widgets_logging.h"
 #include "partslist/widgets/zub_api_tool_buttons.h"
@@ -43,7 +44,6 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QBuffer>
-#include <QCollator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTableView>
@@ -875,10 +875,11 @@ TImageDataList TFormStdStueckListe::ReadDrawings(
     QList<const TZubRecord *> sorted;
     for (int i = 0; i < rows.Count(); ++i)
         sorted.append(rows.GetRecord(i));
-    QCollator natural;
-    natural.setNumericMode(true);
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const TZubRecord *a, const TZubRecord *b) {
-        return natural.compare(a->ValueOrEmpty(u"I_BLATT"_s), b->ValueOrEmpty(u"I_BLATT"_s)) < 0;
+    // the sheets in the program's natural order (numbers by their value,
+    // whatever the locale)
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TZubRecord *a, const TZubRecord *b) {
+        return CompareNaturalTexts(a->ValueOrEmpty(u"I_BLATT"_s), b->ValueOrEmpty(u"I_BLATT"_s))
+            < 0;
     });
     const QString language = DatabaseLanguage();
     TZubFilter *filter = database->GetFilter();
