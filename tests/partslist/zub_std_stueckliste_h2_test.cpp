@@ -15,6 +15,7 @@
 #include "zub_parts_list_h2_fixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QMap>
 #include <QScrollArea>
@@ -328,6 +329,51 @@ TEST_F(StdStueckListe, ShowModule_OrdersTheSheetsByTheirNumbers)
     EXPECT_EQ(form.CurrentDrawingNumber(), u"PLE-DRW-1"_s);
     form.ShowDrawing(9, false);
     EXPECT_EQ(form.Frame()->CurrentSheet(), u"10"_s);
+}
+
+TEST_F(StdStueckListe, UpdateButtons_LevelButtonsGoByTheRoot)
+{
+    TFormStdStueckListe &form = Form();
+    form.SetRootModule(Module, m_version);
+    ShowTest();
+    QWidget *root = form.ToolbarControl(u"SpeedButtonUebersicht"_s);
+    QWidget *up = form.ToolbarControl(u"ButtonEbenehoeher"_s);
+    ASSERT_TRUE(root && up);
+    EXPECT_FALSE(root->isEnabled());
+    EXPECT_FALSE(up->isEnabled());
+    form.ShowModule(EmptyModule, m_version, 0, false, true, true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(root->isEnabled());
+    EXPECT_TRUE(up->isEnabled());
+}
+
+TEST_F(StdStueckListe, ShowDrawing_APrintOnlyDrawingShowsFromItsPoolRow)
+{
+    // the drawing's only pool row is of the print usage
+    QImage image(QSize(200, 100), QImage::Format_RGB888);
+    image.fill(Qt::white);
+    const QString file = QDir(m_files.path()).filePath(u"print.png"_s);
+    ASSERT_TRUE(image.save(file, "PNG"));
+    QStringList errors;
+    m_dbs.StartTransaction();
+    TZubRecord images;
+    images.SetValue(u"I_TIFFNAME"_s, EmptyModule);
+    images.SetValue(u"I_VER"_s, m_version);
+    images.SetValue(u"I_BLATT"_s, u"1"_s);
+    images.SetValue(u"I_IMAGES"_s, u"PLE-PR"_s);
+    images.SetValue(u"I_PVER"_s, m_version);
+    m_dbs.InsertRecord(u"IMAGES"_s, images);
+    m_dbs.WriteDrawingData(u"PLE-PR"_s, m_version, &errors, file, u"PR"_s, QString());
+    m_dbs.Commit();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+
+    TFormStdStueckListe &form = Form();
+    form.ShowModule(EmptyModule, m_version, 0, false, true, true);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(form.SheetCount(), 1);
+    EXPECT_TRUE(form.Frame()->DrawingMessage()->isHidden());
+    ASSERT_TRUE(form.Frame()->Viewer());
+    EXPECT_TRUE(form.Frame()->Viewer()->HasGear());
 }
 
 TEST_F(StdStueckListe, SelectEntry_SwitchesToASheetThatHoldsIt)
