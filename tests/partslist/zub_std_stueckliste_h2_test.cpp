@@ -331,6 +331,32 @@ TEST_F(StdStueckListe, ShowModule_OrdersTheSheetsByTheirNumbers)
     EXPECT_EQ(form.Frame()->CurrentSheet(), u"10"_s);
 }
 
+TEST_F(StdStueckListe, ShowModule_SheetsOfOneNumberKeepTheirOrder)
+{
+    // "01" and "1" are the same number: the database's order stays
+    m_dbs.StartTransaction();
+    for (const QString &sheet : { u"1"_s, u"01"_s }) {
+        TZubRecord images;
+        images.SetValue(u"I_TIFFNAME"_s, EmptyModule);
+        images.SetValue(u"I_VER"_s, m_version);
+        images.SetValue(u"I_BLATT"_s, sheet);
+        images.SetValue(u"I_IMAGES"_s, u"PLE-"_s + sheet);
+        images.SetValue(u"I_PVER"_s, m_version);
+        m_dbs.InsertRecord(u"IMAGES"_s, images);
+    }
+    m_dbs.Commit();
+    TZubRecords read;
+    m_dbs.ReadRecords(read, u"IMAGES"_s, { EmptyModule, m_version }, { u"I_TIFFNAME"_s, u"I_VER"_s });
+    ASSERT_EQ(read.Count(), 2);
+    TFormStdStueckListe &form = Form();
+    form.ShowModule(EmptyModule, m_version, 0, false, true, true);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(form.SheetCount(), 2);
+    EXPECT_EQ(form.Frame()->CurrentSheet(), read.GetRecord(0)->Value(u"I_BLATT"_s));
+    form.ShowDrawing(1, false);
+    EXPECT_EQ(form.Frame()->CurrentSheet(), read.GetRecord(1)->Value(u"I_BLATT"_s));
+}
+
 TEST_F(StdStueckListe, UpdateButtons_LevelButtonsGoByTheRoot)
 {
     TFormStdStueckListe &form = Form();
