@@ -213,7 +213,7 @@ bool TPartsListLoader::PassesRestriction(
 }
 
 bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVersion,
-    const TZubRecords *records, TStueckRowList &rows)
+    const TZubRecords *records, TStueckRowList &rows, const QString *knownLevel)
 {
     rows.clear();
     if (!m_database.IsConnected())
@@ -225,7 +225,9 @@ bool TPartsListLoader::Load(const QString &moduleNumber, const QString &moduleVe
     const QString language = config.GetDataBaseSprache();
 
     QString level;
-    if (auto *dbs = dynamic_cast<TZubDbs *>(&m_database))
+    if (knownLevel)
+        level = *knownLevel;
+    else if (auto *dbs = dynamic_cast<TZubDbs *>(&m_database))
         dbs->GetModuleEbene(moduleNumber, moduleVersion, level);
     SetupLayout(level);
 

@@ -87,9 +87,10 @@ public:
 
     // Reads the rows of the module (its head row never); records, when
     // given, restricts them to those KATALOG keys. Nothing happens while the
-    // database is closed (false).
+    // database is closed (false). A caller that has found the module's level
+    // already gives it, which spares reading the head row again.
     bool Load(const QString &moduleNumber, const QString &moduleVersion, const TZubRecords *records,
-        TStueckRowList &rows);
+        TStueckRowList &rows, const QString *knownLevel = nullptr);
 
     // The row select of the last load (for traces and checks).
     const TPartsListSqlSelect *LastSelect() const { return m_lastSelect.get(); }

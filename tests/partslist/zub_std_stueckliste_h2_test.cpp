@@ -15,7 +15,9 @@
 #include "zub_parts_list_h2_fixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
+#include <QMap>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -264,6 +266,140 @@ TEST_F(StdStueckListe, ShowModule_WithoutDrawingsShowsNoSheets)
     EXPECT_FALSE(form.OverviewShown());
     EXPECT_EQ(form.InfoText(), QString());
     EXPECT_EQ(form.CurrentDrawingNumber(), QString());
+}
+
+// Counts the paints of the tool bar's buttons.
+class TButtonPaints : public QObject
+{
+public:
+    explicit TButtonPaints(TFormStdStueckListe &form)
+    {
+        for (QToolButton *button :
+            form.ButtonNextSheet()->parentWidget()->findChildren<QToolButton *>())
+            button->installEventFilter(this);
+    }
+    QMap<QString, int> Counts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Counts[watched->objectName()];
+        return false;
+    }
+};
+
+void PaintWindow()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+TEST_F(StdStueckListe, UpdateButtons_PaintsOnlyTheButtonsWhoseStateChanged)
+{
+    TFormStdStueckListe &form = ShowTest(0);
+    PaintWindow();
+    TButtonPaints paints(form);
+    ASSERT_TRUE(form.ButtonNextSheet()->isVisible());
+    // nothing changed: no button paints again
+    form.UpdateButtons();
+    PaintWindow();
+    EXPECT_EQ(paints.Counts, (QMap<QString, int> {}));
+    // the next sheet: the sheet buttons change, the others stay as painted
+    form.ButtonNextSheet()->click();
+    PaintWindow();
+    EXPECT_EQ(form.CurrentSheet(), 1);
+    EXPECT_TRUE(form.ButtonPrevSheet()->isEnabled());
+    EXPECT_GE(paints.Counts.value(u"SpeedButtonBack"_s), 1);
+    EXPECT_EQ(paints.Counts.value(u"SpeedButtonUebersicht"_s), 0);
+    EXPECT_EQ(paints.Counts.value(u"SpeedButtonPreview"_s), 0);
+}
+
+TEST_F(StdStueckListe, ShowModule_OrdersTheSheetsByTheirNumbers)
+{
+    // sheets 1 to 10: by their texts 10 would come second
+    zubtest::AddDrawingSheets(m_dbs, m_files.path(), EmptyModule, m_version, 10, u"PLE-DRW-"_s);
+    if (HasFatalFailure())
+        return;
+    TFormStdStueckListe &form = Form();
+    form.ShowModule(EmptyModule, m_version, 1, false, true, true);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(form.SheetCount(), 10);
+    EXPECT_EQ(form.Frame()->CurrentSheet(), u"2"_s);
+    EXPECT_EQ(form.CurrentDrawingNumber(), u"PLE-DRW-1"_s);
+    form.ShowDrawing(9, false);
+    EXPECT_EQ(form.Frame()->CurrentSheet(), u"10"_s);
+}
+
+TEST_F(StdStueckListe, ShowModule_SheetsOfOneNumberKeepTheirOrder)
+{
+    // "01" and "1" are the same number: the database's order stays
+    m_dbs.StartTransaction();
+    for (const QString &sheet : { u"1"_s, u"01"_s }) {
+        TZubRecord images;
+        images.SetValue(u"I_TIFFNAME"_s, EmptyModule);
+        images.SetValue(u"I_VER"_s, m_version);
+        images.SetValue(u"I_BLATT"_s, sheet);
+        images.SetValue(u"I_IMAGES"_s, u"PLE-"_s + sheet);
+        images.SetValue(u"I_PVER"_s, m_version);
+        m_dbs.InsertRecord(u"IMAGES"_s, images);
+    }
+    m_dbs.Commit();
+    TZubRecords read;
+    m_dbs.ReadRecords(read, u"IMAGES"_s, { EmptyModule, m_version }, { u"I_TIFFNAME"_s, u"I_VER"_s });
+    ASSERT_EQ(read.Count(), 2);
+    TFormStdStueckListe &form = Form();
+    form.ShowModule(EmptyModule, m_version, 0, false, true, true);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(form.SheetCount(), 2);
+    EXPECT_EQ(form.Frame()->CurrentSheet(), read.GetRecord(0)->Value(u"I_BLATT"_s));
+    form.ShowDrawing(1, false);
+    EXPECT_EQ(form.Frame()->CurrentSheet(), read.GetRecord(1)->Value(u"I_BLATT"_s));
+}
+
+TEST_F(StdStueckListe, UpdateButtons_LevelButtonsGoByTheRoot)
+{
+    TFormStdStueckListe &form = Form();
+    form.SetRootModule(Module, m_version);
+    ShowTest();
+    QWidget *root = form.ToolbarControl(u"SpeedButtonUebersicht"_s);
+    QWidget *up = form.ToolbarControl(u"ButtonEbenehoeher"_s);
+    ASSERT_TRUE(root && up);
+    EXPECT_FALSE(root->isEnabled());
+    EXPECT_FALSE(up->isEnabled());
+    form.ShowModule(EmptyModule, m_version, 0, false, true, true);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(root->isEnabled());
+    EXPECT_TRUE(up->isEnabled());
+}
+
+TEST_F(StdStueckListe, ShowDrawing_APrintOnlyDrawingShowsFromItsPoolRow)
+{
+    // the drawing's only pool row is of the print usage
+    QImage image(QSize(200, 100), QImage::Format_RGB888);
+    image.fill(Qt::white);
+    const QString file = QDir(m_files.path()).filePath(u"print.png"_s);
+    ASSERT_TRUE(image.save(file, "PNG"));
+    QStringList errors;
+    m_dbs.StartTransaction();
+    TZubRecord images;
+    images.SetValue(u"I_TIFFNAME"_s, EmptyModule);
+    images.SetValue(u"I_VER"_s, m_version);
+    images.SetValue(u"I_BLATT"_s, u"1"_s);
+    images.SetValue(u"I_IMAGES"_s, u"PLE-PR"_s);
+    images.SetValue(u"I_PVER"_s, m_version);
+    m_dbs.InsertRecord(u"IMAGES"_s, images);
+    m_dbs.WriteDrawingData(u"PLE-PR"_s, m_version, &errors, file, u"PR"_s, QString());
+    m_dbs.Commit();
+    ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
+
+    TFormStdStueckListe &form = Form();
+    form.ShowModule(EmptyModule, m_version, 0, false, true, true);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(form.SheetCount(), 1);
+    EXPECT_TRUE(form.Frame()->DrawingMessage()->isHidden());
+    ASSERT_TRUE(form.Frame()->Viewer());
+    EXPECT_TRUE(form.Frame()->Viewer()->HasGear());
 }
 
 TEST_F(StdStueckListe, SelectEntry_SwitchesToASheetThatHoldsIt)

@@ -12,6 +12,7 @@
 #include "database/zub_dbs_table_tools.h"
 #include "documents/zub_doku_links.h"
 #include "foundation/core/zub_clock.h"
+#include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"
 #include "partslist/widgets/partslist_widgets_logging.h"
 #include "partslist/widgets/zub_api_tool_buttons.h"
@@ -43,7 +44,6 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QBuffer>
-#include <QCollator>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTableView>
@@ -490,7 +490,9 @@ void TFormStdStueckListe::UpdateButtons()
     MainPanel()->setEnabled(connected);
     if (!connected)
         return;
-    m_toolbar->setUpdatesEnabled(false);
+    // each control asks for its own paint where its state changes: the bar
+    // is not switched off and on around the refresh, which would paint it
+    // and every control again on every open
     const int count = SheetCount();
     bool both = false;
     if (m_overviewShown) {
@@ -533,14 +535,20 @@ void TFormStdStueckListe::UpdateButtons()
     facts.TreeToggle = TreeButtonShown && bool(OnTreeToggled);
     facts.RelInfoRightToggle = RelInfoRightButtonShown && bool(OnRelInfoRightToggled);
     const TStdToolbarState state = ComputeStdToolbar(facts);
+    // the level buttons go by the path's root; each control gets its final
+    // state at once (enabled and disabled again it would paint anew)
+    const bool belowRoot = !(ModuleNumber == m_rootModule && ModuleVersion == m_rootVersion);
     for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
-        it.value()->setVisible(state.IsVisible(it.key()));
-        it.value()->setEnabled(state.IsEnabled(it.key()));
+        QWidget *control = it.value();
+        bool enabled = state.IsEnabled(it.key());
+        if (control == m_buttonUp)
+            enabled = belowRoot && !ModuleNumber.isEmpty();
+        else if (control == m_buttonRoot)
+            enabled = belowRoot && !m_rootModule.isEmpty();
+        control->setVisible(state.IsVisible(it.key()));
+        control->setEnabled(enabled);
     }
     m_buttonOverview->setChecked(m_overviewShown);
-    const bool belowRoot = !(ModuleNumber == m_rootModule && ModuleVersion == m_rootVersion);
-    m_buttonUp->setEnabled(belowRoot && !ModuleNumber.isEmpty());
-    m_buttonRoot->setEnabled(belowRoot && !m_rootModule.isEmpty());
     if (auto *list = qobject_cast<QToolButton *>(m_controls.value(u"SpeedButtonSwitchImageList"_s))) {
         const bool below = !Frame()->ListBeside();
         const QString hint
@@ -576,7 +584,6 @@ void TFormStdStueckListe::UpdateButtons()
     if (QAction *relInfo = MenuItem(*m_viewerMenu, u"MenuRelatedInfoImage"_s))
         relInfo->setVisible(state.IsVisible(u"btnRelatedInfoDrawing"_s));
     RefreshHeaders();
-    m_toolbar->setUpdatesEnabled(true);
 }
 
 void TFormStdStueckListe::RefreshHeaders()
@@ -831,9 +838,12 @@ void TFormStdStueckListe::ShowModule(const QString &module, const QString &versi
     m_headMaterial.clear();
     m_headMaterialVersion.clear();
     auto *dbs = dynamic_cast<TZubDbs *>(GetDbs());
+    // the head row, read once here, also gives the list its level
+    TZubRecord head;
+    bool headRead = false;
     if (dbs && dbs->IsConnected()) {
-        TZubRecord head;
-        if (dbs->ReadModuleHeadRecord(head, module, version)) {
+        headRead = dbs->ReadModuleHeadRecord(head, module, version);
+        if (headRead) {
             m_headMaterial = head.ValueOrEmpty(u"K_MATNR"_s);
             m_headMaterialVersion = head.ValueOrEmpty(u"K_MVER"_s);
         }
@@ -843,7 +853,7 @@ void TFormStdStueckListe::ShowModule(const QString &module, const QString &versi
         overview = false;
     if (reload) {
         PartsListLoaded = true;
-        LoadPartsList(sheet, nullptr, false);
+        LoadPartsList(sheet, nullptr, false, headRead ? &head : nullptr);
     }
     ShowDrawing(std::clamp(sheet, 0, std::max(0, SheetCount() - 1)), overview);
     frame.SelectRow(-1);
@@ -865,10 +875,11 @@ TImageDataList TFormStdStueckListe::ReadDrawings(
     QList<const TZubRecord *> sorted;
     for (int i = 0; i < rows.Count(); ++i)
         sorted.append(rows.GetRecord(i));
-    QCollator natural;
-    natural.setNumericMode(true);
-    std::stable_sort(sorted.begin(), sorted.end(), [&](const TZubRecord *a, const TZubRecord *b) {
-        return natural.compare(a->ValueOrEmpty(u"I_BLATT"_s), b->ValueOrEmpty(u"I_BLATT"_s)) < 0;
+    // the sheets in the program's natural order (numbers by their value,
+    // whatever the locale)
+    std::stable_sort(sorted.begin(), sorted.end(), [](const TZubRecord *a, const TZubRecord *b) {
+        return CompareNaturalTexts(a->ValueOrEmpty(u"I_BLATT"_s), b->ValueOrEmpty(u"I_BLATT"_s))
+            < 0;
     });
     const QString language = DatabaseLanguage();
     TZubFilter *filter = database->GetFilter();
@@ -885,6 +896,7 @@ TImageDataList TFormStdStueckListe::ReadDrawings(
         QString lang;
         drawing->Variants = quint8(FindPoolDrawing(
             *database, drawing->Images, drawing->PVer, type, usage, lang, QString(), language));
+        drawing->PoolAnswer = TImageData::TPoolAnswer { language, type, usage, lang };
         drawings.push_back(std::move(drawing));
     }
     return drawings;
@@ -1011,6 +1023,20 @@ void TFormStdStueckListe::Toggle3D()
     ShowDrawing(m_currentSheet, m_overviewShown);
 }
 
+bool TFormStdStueckListe::TakePoolRow(
+    TImageData &drawing, QString &imageType, QString &usage, QString &language)
+{
+    // the 2D view's answer, asked in the same language, right after the read
+    std::optional<TImageData::TPoolAnswer> answer = std::move(drawing.PoolAnswer);
+    drawing.PoolAnswer.reset();
+    if (!answer || Is3DMode() || answer->Language != DatabaseLanguage() || !GetDbs())
+        return FindPoolRow(drawing, imageType, usage, language);
+    imageType = answer->ImageType;
+    usage = answer->Usage;
+    language = answer->RowLanguage;
+    return drawing.Variants != 0;
+}
+
 bool TFormStdStueckListe::FindPoolRow(
     const TImageData &drawing, QString &imageType, QString &usage, QString &language)
 {
@@ -1077,7 +1103,7 @@ void TFormStdStueckListe::ShowDrawing(int sheet, bool overview)
         frame.SetPreviewMode(false);
         m_buttonOverview->setChecked(false);
         if (count > 0) {
-            const TImageData &drawing = *m_drawings[size_t(m_currentSheet)];
+            TImageData &drawing = *m_drawings[size_t(m_currentSheet)];
             const QString key = ModuleNumber + u'\t' + ModuleVersion + u'\t'
                 + QString::number(m_currentSheet) + u'\t' + (Is3DMode() ? u"3D"_s : QString());
             if (key == m_loadedKey && frame.Viewer() && frame.Viewer()->HasGear()) {
@@ -1092,7 +1118,7 @@ void TFormStdStueckListe::ShowDrawing(int sheet, bool overview)
                 QBuffer stream(&bytes);
                 stream.open(QIODevice::ReadWrite);
                 auto *dbs = dynamic_cast<TZubDbs *>(GetDbs());
-                if (FindPoolRow(drawing, type, usage, language) && dbs)
+                if (TakePoolRow(drawing, type, usage, language) && dbs)
                     dbs->ReadDrawingData(drawing.Images, drawing.PVer, stream, language, usage);
                 if (type == u"2D"_s)
                     type.clear();

@@ -40,6 +40,15 @@ public:
     QString PVer; // I_PVER
     QString Blatt; // I_BLATT
     quint8 Variants = 0;
+    // The pool row the 2D view prefers in the language asked for, found with
+    // the variants; kept for the first show of the sheet after the read.
+    struct TPoolAnswer {
+        QString Language; // the language asked for
+        QString ImageType;
+        QString Usage;
+        QString RowLanguage;
+    };
+    std::optional<TPoolAnswer> PoolAnswer;
     // next-level drawings only
     int Position = 0;
     QString SourceEntry;
@@ -312,6 +321,9 @@ private:
     void LoadDrawingList();
     void DrawingLoaded();
     void LoadHotspots(bool highlight);
+    // FindPoolRow for the show of a sheet: the answer the read of the
+    // drawings left, where it holds, else read anew.
+    bool TakePoolRow(TImageData &drawing, QString &imageType, QString &usage, QString &language);
     bool FindPoolRow(
         const TImageData &drawing, QString &imageType, QString &usage, QString &language);
     void LoadStripPicture(int index, QString &fileName, QIODevice &stream);

@@ -376,7 +376,8 @@ int TZubStueckListForm::ColumnOfField(const QString &name) const
 
 // --- rows --------------------------------------------------------------------------------
 
-void TZubStueckListForm::LoadPartsList(int sheet, const TZubRecords *records, bool flag)
+void TZubStueckListForm::LoadPartsList(
+    int sheet, const TZubRecords *records, bool flag, const TZubRecord *head)
 {
     Q_UNUSED(sheet);
     Q_UNUSED(flag);
@@ -442,10 +443,10 @@ void TZubStueckListForm::LoadPartsList(int sheet, const TZubRecords *records, bo
     m_frame->ClearRows();
     QString level;
     if (auto *dbs = dynamic_cast<TZubDbs *>(database))
-        dbs->GetModuleEbene(ModuleNumber, ModuleVersion, level);
+        dbs->GetModuleEbene(ModuleNumber, ModuleVersion, level, head);
     SetupColumns(level);
     TStueckRowList rows;
-    loader.Load(ModuleNumber, ModuleVersion, records, rows);
+    loader.Load(ModuleNumber, ModuleVersion, records, rows, &level);
     m_frame->TakeRows(std::move(rows));
     MarkAllRowIconsPending();
     m_frame->ApplyColumnLayout();
@@ -478,6 +479,33 @@ void TZubStueckListForm::MarkAllRowIconsPending()
 
 // --- icons -------------------------------------------------------------------------------
 
+struct TZubStueckListForm::TRowIconContext {
+    QList<TRowIconSlot> Slots;
+    TAPIPluginManager *Plugins = nullptr;
+    TZubConfig *Config = nullptr;
+    TZubDbsBase *Database = nullptr;
+    // the documents' language, where the document icons ask
+    QString DokuLanguage;
+    // whether the schematics icons ask, and the path they ask below
+    bool Schematics = false;
+    TNavigationPath Path;
+};
+
+TZubStueckListForm::TRowIconContext TZubStueckListForm::RowIconContext()
+{
+    TRowIconContext context;
+    context.Slots = PlanRowIcons(m_iconOrder, GetPluginIconCount());
+    context.Plugins = GetApiPluginManagerOrNil();
+    context.Config = GetConfig();
+    context.Database = GetDbs();
+    if (m_dokuEnabled && dynamic_cast<TZubDbs *>(context.Database))
+        context.DokuLanguage = context.Config->GetDokuSprache();
+    context.Schematics = SchematicIcons && EDocuAvailable(*context.Config);
+    if (context.Schematics)
+        GetNavigationPath(context.Path);
+    return context;
+}
+
 void TZubStueckListForm::LoadIconOrder()
 {
     TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
@@ -499,8 +527,8 @@ void TZubStueckListForm::AddBuiltInIcon(QList<TImagePosRec> &icons, const QStrin
     icons.append(icon);
 }
 
-void TZubStueckListForm::AddKindIcons(
-    QList<TImagePosRec> &icons, quint8 kind, int pluginIcon, int row)
+void TZubStueckListForm::AddKindIcons(QList<TImagePosRec> &icons, quint8 kind, int pluginIcon,
+    int row, const TRowIconContext &context)
 {
     TStueckRow &item = *m_frame->GetRow(row);
     if (kind == RowIconKind::Plugin) {
@@ -513,11 +541,10 @@ void TZubStueckListForm::AddKindIcons(
         icons.append(icon);
         return;
     }
-    if (TAPIPluginManager *plugins = GetApiPluginManagerOrNil();
-        plugins && plugins->IsBuiltInIconHidden(kind))
+    if (context.Plugins && context.Plugins->IsBuiltInIconHidden(kind))
         return;
-    TZubConfig &config = *GetConfig();
-    TZubDbsBase *database = GetDbs();
+    TZubConfig &config = *context.Config;
+    TZubDbsBase *database = context.Database;
     const auto value = [&item](int column) { return item.Value(column); };
     const auto set = [&item](int column, const QString &text) {
         item.Values[column] = text;
@@ -570,9 +597,9 @@ void TZubStueckListForm::AddKindIcons(
         QString hint;
         auto *dbs = dynamic_cast<TZubDbs *>(database);
         const bool has = m_dokuEnabled && dbs
-            && HasDokuLinks(*dbs, GetApiPluginManagerOrNil(), ModuleNumber, ModuleVersion,
+            && HasDokuLinks(*dbs, context.Plugins, ModuleNumber, ModuleVersion,
                 value(PartsColumn::KMatnr), value(PartsColumn::KMver), value(PartsColumn::KSach),
-                value(PartsColumn::KSver), config.GetDokuSprache(), m_filterDrawings, hint,
+                value(PartsColumn::KSver), context.DokuLanguage, m_filterDrawings, hint,
                 &m_dokuAhead);
         set(PartsColumn::DocLinkFlag, has ? u"1"_s : u"0"_s);
         set(PartsColumn::DocLinkText, has ? hint : QString());
@@ -582,10 +609,8 @@ void TZubStueckListForm::AddKindIcons(
     }
     case RowIconKind::Schematics: {
         bool has = false;
-        if (SchematicIcons && EDocuAvailable(config)) {
-            TNavigationPath path;
-            GetNavigationPath(path);
-            has = HasFromMechanikLinks(*database, path, value(PartsColumn::KVari),
+        if (context.Schematics) {
+            has = HasFromMechanikLinks(*database, context.Path, value(PartsColumn::KVari),
                 value(PartsColumn::KVer), value(PartsColumn::KLfdnr), value(PartsColumn::KMatnr),
                 value(PartsColumn::KMver), &m_mechanikAhead);
         }
@@ -607,13 +632,13 @@ void TZubStueckListForm::AddKindIcons(
     }
 }
 
-bool TZubStueckListForm::SetRowIcons(int row)
+bool TZubStueckListForm::SetRowIcons(int row, const TRowIconContext &context)
 {
     if (!m_frame->GetRow(row))
         return false;
     QList<TImagePosRec> icons;
-    for (const TRowIconSlot &slot : PlanRowIcons(m_iconOrder, GetPluginIconCount()))
-        AddKindIcons(icons, slot.Kind, slot.PluginIcon, row);
+    for (const TRowIconSlot &slot : context.Slots)
+        AddKindIcons(icons, slot.Kind, slot.PluginIcon, row, context);
     PlaceRowIcons(icons);
     m_frame->GetRow(row)->Icons = icons;
     return true;
@@ -621,7 +646,7 @@ bool TZubStueckListForm::SetRowIcons(int row)
 
 void TZubStueckListForm::ComputeRowIcons(int row)
 {
-    if (SetRowIcons(row))
+    if (m_frame->GetRow(row) && SetRowIcons(row, RowIconContext()))
         m_frame->WidenIconColumnFor(row);
 }
 
@@ -667,12 +692,13 @@ void TZubStueckListForm::ComputePaintedRowIcons(int first, int last)
             m_dokuAhead.Read(*dbs, GetConfig()->GetDokuSprache(), m_filterDrawings, documents);
         if (SchematicIcons && schematics.size() > 1 && EDocuAvailable(*GetConfig()))
             m_mechanikAhead.Read(*database, ModuleNumber, ModuleVersion, schematics);
+        const TRowIconContext context = RowIconContext();
         int width = 0;
         for (int row = first; row <= last; ++row) {
             if (!pending(row))
                 continue;
             TStueckRow *item = m_frame->GetRow(row);
-            SetRowIcons(row);
+            SetRowIcons(row, context);
             item->IconsPending = false;
             width = std::max(width, item->IconWidth());
         }

@@ -68,8 +68,11 @@ public:
     void DoIdle(bool &done) override;
 
     // Reads the rows of the shown module; records restricts them to those
-    // KATALOG keys. Nothing happens while the database is closed.
-    void LoadPartsList(int sheet, const TZubRecords *records, bool flag);
+    // KATALOG keys. Nothing happens while the database is closed. A caller
+    // that has read the module's head row gives it, so that it is not read
+    // again for the module's level.
+    void LoadPartsList(
+        int sheet, const TZubRecords *records, bool flag, const TZubRecord *head = nullptr);
     void LoadIconOrder();
     void ComputeRowIcons(int row);
     void MarkRowIconsPending(int row);
@@ -131,10 +134,15 @@ private:
     // A plug-in's caption of a column it claims; false when none does.
     bool PluginFieldCaption(
         const QString &level, const QString &table, const QString &field, QString &caption);
+    // What every row's icons ask, found once for the rows that get their
+    // icons together.
+    struct TRowIconContext;
+    TRowIconContext RowIconContext();
     void AddBuiltInIcon(QList<TImagePosRec> &icons, const QString &name);
-    void AddKindIcons(QList<TImagePosRec> &icons, quint8 kind, int pluginIcon, int row);
+    void AddKindIcons(QList<TImagePosRec> &icons, quint8 kind, int pluginIcon, int row,
+        const TRowIconContext &context);
     // Gives the row its icons (the column is not widened); false without the row.
-    bool SetRowIcons(int row);
+    bool SetRowIcons(int row, const TRowIconContext &context);
     // The pending rows of first .. last that the grid is about to paint get
     // their icons, the icon column widened once for them all; their document
     // and schematic links are read ahead together.
