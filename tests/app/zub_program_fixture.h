@@ -211,9 +211,13 @@ protected:
     // Lets the window finish what it does while idle (SettleWindow).
     static void Settle() { SettleWindow(); }
 
-    // The picture of the window's end state, build/journeys/<name>.png.
+    // The picture of the window's end state, build/journeys/<name>.png: as
+    // the user sees it a moment later, once the program's idle work has run
+    // twice (the first round records the history, the next sets its buttons).
     void SavePicture(const QString &name)
     {
+        ProcessMessagesAndIdle();
+        ProcessMessagesAndIdle();
         const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
         QDir().mkpath(pictures);
         const QString file = pictures + u'/' + name + QStringLiteral(".png");
