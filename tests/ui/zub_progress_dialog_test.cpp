@@ -10,7 +10,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QThread>
+#include <QSemaphore>
 
 using namespace Qt::StringLiterals;
 
@@ -25,8 +25,15 @@ class TLinesWorker : public TProgressWorkThread
 public:
     ~TLinesWorker() override
     {
-        Terminate();
+        Cancel();
         WaitFor();
+    }
+    // Stops the worker: Execute sees Terminated(), and a worker held until
+    // the cancel goes on.
+    void Cancel()
+    {
+        Terminate();
+        m_cancelled.release();
     }
     QStringList lines;
     bool result = true;
@@ -39,8 +46,8 @@ protected:
     {
         for (const QString &line : std::as_const(lines))
             SetStatusText(line);
-        while (waitForCancel && !Terminated())
-            QThread::msleep(5);
+        if (waitForCancel)
+            m_cancelled.acquire();
         Synchronize([this] {
             hadDialog = Dialog != nullptr;
             if (auto *dialog = dynamic_cast<TQKProgressDialog *>(Dialog))
@@ -48,6 +55,9 @@ protected:
         });
         Result = result && !Terminated();
     }
+
+private:
+    QSemaphore m_cancelled;
 };
 
 TEST(ProgressDialog, ReturnsTheWorkersResultWithItsStatusLinesInOrder)
@@ -81,7 +91,7 @@ TEST(ProgressDialog, Layout_ShowsTitleAndMarqueeForAWorker)
         EXPECT_FALSE(dialog->ButtonPanel()->isVisible());
         EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-        worker.Terminate();
+        worker.Cancel();
     });
     worker.waitForCancel = true; // held until the check has run
     EXPECT_FALSE(ExecuteProgressDialog(u"Caption"_s, u"Title"_s, &worker));
@@ -109,7 +119,7 @@ TEST(ProgressDialog, Cancel_CallsTheHandlerWithTheDialog)
     });
     const bool result = ExecuteProgressDialog(u"c"_s, u"t"_s, &worker, [&](QObject *s) {
         senderIsDialog = qobject_cast<TQKProgressDialog *>(s) != nullptr;
-        worker.Terminate();
+        worker.Cancel();
     });
     EXPECT_FALSE(result);
     EXPECT_TRUE(senderIsDialog);
