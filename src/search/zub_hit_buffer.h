@@ -6,6 +6,7 @@
 // slow the search. The time comes from the program clock (ClockMs), which
 // tests replace.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -38,11 +39,12 @@ public:
     static constexpr int BatchLimit = 27;
     static constexpr qint64 IntervalMs = 1000;
 
-    // The three keys joined by tabs.
+    // A hit: its three keys K_VARI, K_VER and K_LFDNR.
     void Add(const QString &kVari, const QString &kVer, const QString &kLfdnr);
     bool IsEmpty() const { return m_hits.isEmpty(); }
     int Count() const { return int(m_hits.size()); }
-    const QStringList &Hits() const { return m_hits; }
+    // The buffered hits in their order, each its three keys.
+    const QList<QStringList> &Hits() const { return m_hits; }
 
     // Whether a throttled flush runs now: something is buffered and either
     // a second has passed since the last flush or the buffer holds at least
@@ -53,10 +55,7 @@ public:
     // Between searches.
     void Clear() { m_hits.clear(); }
 
-    // Splits a buffered hit into its keys.
-    static void SplitHit(const QString &hit, QString &kVari, QString &kVer, QString &kLfdnr);
-
 private:
-    QStringList m_hits;
+    QList<QStringList> m_hits;
     TSearchFlushThrottle m_throttle { IntervalMs, BatchLimit };
 };

@@ -203,32 +203,21 @@ TEST(SearchHitBuffer, FlushesAtOnceIntoAnEmptyGridThenByBatchOrAfterASecond)
     EXPECT_FALSE(buffer.FlushDue(400));
     clock.Advance(1);
     EXPECT_TRUE(buffer.FlushDue(400));
-    QString vari;
-    QString ver;
-    QString lfdnr;
-    TSearchHitBuffer::SplitHit(buffer.Hits().first(), vari, ver, lfdnr);
-    EXPECT_EQ(QStringList({ vari, ver, lfdnr }), (QStringList { u"B"_s, u"2"_s, u"00009"_s }));
+    EXPECT_EQ(buffer.Hits().first(), (QStringList { u"B"_s, u"2"_s, u"00009"_s }));
 }
 
-// A hit's keys come back as a split at the tabs gives its first three parts:
-// an empty key stays an empty text, a missing part is null, and a key with a
-// tab of its own moves the others on.
-TEST(SearchHitBuffer, SplitHitGivesTheFirstThreePartsBetweenTabs)
+// A hit's keys come back as they were given, in the order of the hits: an
+// empty key stays empty, and a key with a tab of its own stays one key.
+TEST(SearchHitBuffer, HitsKeepTheirThreeKeysApart)
 {
-    const QString cases[] = { u"A\t1\t00001"_s, u"\t\t"_s, u"A\t\t7"_s, u"A\t1"_s, u"A\t"_s,
-        u"A"_s, QString(), u""_s, u"A\tB\t1\t00001"_s, u"\t"_s };
-    for (const QString &hit : cases) {
-        const QStringList parts = hit.split(u'\t');
-        QString keys[3] = { u"old"_s, u"old"_s, u"old"_s };
-        TSearchHitBuffer::SplitHit(hit, keys[0], keys[1], keys[2]);
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(keys[i], parts.value(i)) << hit.toStdString() << " part " << i;
-            EXPECT_EQ(keys[i].isNull(), parts.value(i).isNull())
-                << hit.toStdString() << " part " << i;
-        }
-    }
     TSearchHitBuffer buffer;
     buffer.Add(u"310010"_s, QString(), u"00020"_s);
     buffer.Add(QString(), QString(), QString());
-    EXPECT_EQ(buffer.Hits(), (QStringList { u"310010\t\t00020"_s, u"\t\t"_s }));
+    buffer.Add(u"A\tB"_s, u"1"_s, u"00001"_s);
+    EXPECT_EQ(buffer.Count(), 3);
+    EXPECT_EQ(buffer.Hits(),
+        (QList<QStringList> { { u"310010"_s, QString(), u"00020"_s },
+            { QString(), QString(), QString() }, { u"A\tB"_s, u"1"_s, u"00001"_s } }));
+    buffer.Clear();
+    EXPECT_TRUE(buffer.IsEmpty());
 }

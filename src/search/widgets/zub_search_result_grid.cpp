@@ -557,8 +557,8 @@ QStringList TFormSearchResultGrid::EntryCells(const TResultEntryInfo &entry)
     return cells;
 }
 
-std::unique_ptr<TResultEntryInfo> TFormSearchResultGrid::MakeRow(
-    const TSearchResultRow &hit, QStringList &cells, bool withCells)
+std::unique_ptr<TResultEntryInfo> TFormSearchResultGrid::MakeRow(const TSearchResultRow &hit,
+    QStringList &cells, bool withCells, const std::vector<quint8> &kinds)
 {
     auto entry = std::make_unique<TResultEntryInfo>();
     entry->Hints = hit.LinkHints;
@@ -596,14 +596,8 @@ std::unique_ptr<TResultEntryInfo> TFormSearchResultGrid::MakeRow(
         const qsizetype captions = hit.CaptionValues.size();
         int nextText = 0;
         int nextIcon = 0;
-        // the columns' kinds, taken once for the hits added together
-        if (m_sectionKinds.size() != size_t(m_sections.Count())) {
-            m_sectionKinds.clear();
-            for (int i = 0; i < m_sections.Count(); ++i)
-                m_sectionKinds.push_back(m_sections.GetSection(i)->Kind);
-        }
         entry->RawValues.reserve(m_sections.Count());
-        for (const quint8 kind : m_sectionKinds) {
+        for (const quint8 kind : kinds) {
             switch (kind) {
             case TSectionInfo::ValueColumn: {
                 // the caption values first, then the row's texts
@@ -688,14 +682,18 @@ QList<bool> TFormSearchResultGrid::AddResults(const QList<const TSearchResultRow
     if (hits.isEmpty())
         return added;
     ClearSortDirection();
-    m_sectionKinds.clear();
+    // the columns' kinds, taken once for the hits added together
+    std::vector<quint8> kinds;
+    kinds.reserve(size_t(m_sections.Count()));
+    for (int i = 0; i < m_sections.Count(); ++i)
+        kinds.push_back(m_sections.GetSection(i)->Kind);
     const bool later = CellsMadeLater();
     QList<QStringList> rows;
     std::vector<std::unique_ptr<TResultEntryInfo>> entries;
     entries.reserve(size_t(hits.size()));
     for (const TSearchResultRow *hit : hits) {
         QStringList cells;
-        std::unique_ptr<TResultEntryInfo> entry = MakeRow(*hit, cells, !later);
+        std::unique_ptr<TResultEntryInfo> entry = MakeRow(*hit, cells, !later, kinds);
         if (NoDuplicates && HasRowWithCells(cells, rows)) {
             added.append(false);
             continue;

@@ -211,9 +211,9 @@ private:
     QString LinkHtml(const QStringList &targets);
     // A hit's entry (with the record of its type and keys) and, unless its
     // cells are made later from the entry (withCells false, columns of a
-    // field layout only), its cells.
-    std::unique_ptr<TResultEntryInfo> MakeRow(
-        const TSearchResultRow &hit, QStringList &cells, bool withCells);
+    // field layout only), its cells; kinds: the kind of each column.
+    std::unique_ptr<TResultEntryInfo> MakeRow(const TSearchResultRow &hit, QStringList &cells,
+        bool withCells, const std::vector<quint8> &kinds);
     // Whether the grid's rows get their cells from their entries when the
     // view or a caller first asks for them.
     bool CellsMadeLater() const;
@@ -266,6 +266,4 @@ private:
     std::unique_ptr<TZubRecord> m_recordPrototype;
     QStringList m_prototypeKeyNames;
     std::vector<int> m_prototypeSlots;
-    // the kinds of the columns while AddResults makes its rows
-    std::vector<quint8> m_sectionKinds;
 };

@@ -311,7 +311,7 @@ void TFormStdSuche::DoSearch()
     const TPageSearchRun run(*this);
     m_rowsAdded = 0;
     m_foundText.clear(); // translated once per run
-    m_hitKeys.clear();
+    m_hits.Clear();
     m_hitRows.clear();
     m_handedRow.reset();
     m_hitTexts.clear();
@@ -327,9 +327,9 @@ void TFormStdSuche::DoSearch()
     QCoreApplication::processEvents();
     RunOnce(fields, values);
 
-    if (m_rowsAdded == 0 && m_hitKeys.isEmpty() && m_historyFallback && !m_engine->Cancelled) {
+    if (m_rowsAdded == 0 && m_hits.IsEmpty() && m_historyFallback && !m_engine->Cancelled) {
         TryHistory(fields, values, true);
-        if (m_rowsAdded == 0 && m_hitKeys.isEmpty())
+        if (m_rowsAdded == 0 && m_hits.IsEmpty())
             TryHistory(fields, values, false);
     }
     FlushHits(false);
@@ -385,14 +385,14 @@ void TFormStdSuche::HitFound(const QString &kVari, const QString &kVer, const QS
         && m_handedRow->Row.ValueOrEmpty(u"K_LFDNR"_s) == kLfdnr)
         handed = std::move(m_handedRow);
     m_handedRow.reset();
-    m_hitKeys.append({ kVari, kVer, kLfdnr });
+    m_hits.Add(kVari, kVer, kLfdnr);
     m_hitRows.push_back(std::move(handed));
     FlushHits(true);
 }
 
 void TFormStdSuche::FlushHits(bool throttled)
 {
-    if (throttled && !m_hitThrottle.Due(int(m_hitKeys.size()), GetRowCount()))
+    if (throttled && !m_hits.FlushDue(GetRowCount()))
         return;
     bool passed = false;
     {
@@ -407,7 +407,7 @@ void TFormStdSuche::FlushHits(bool throttled)
                 form->SetInfoText(QString::number(form->m_rowsAdded) + u' ' + form->m_foundText);
             }
         } end { this };
-        const QList<QStringList> keys = m_hitKeys;
+        const QList<QStringList> keys = m_hits.Hits();
         // the count is told once the batch is in (at the end of the flush)
         AddPartResults(
             *m_resultLayout, keys,
@@ -419,8 +419,7 @@ void TFormStdSuche::FlushHits(bool throttled)
         passed = true;
     }
     if (passed) {
-        m_hitThrottle.Flushed();
-        m_hitKeys.clear();
+        m_hits.Flushed();
         m_hitRows.clear();
         m_hitTexts.clear();
     }

@@ -65,7 +65,7 @@ public:
     const TStuecklistenFelder &ResultLayout() const { return *m_resultLayout; }
     int RowsAdded() const { return m_rowsAdded; }
     // The hits buffered and not yet in the grid.
-    int BufferedHits() const { return int(m_hitKeys.size()); }
+    int BufferedHits() const { return m_hits.Count(); }
 
     QPushButton *OKBtn = nullptr;
     QPushButton *Btn_Clear = nullptr;
@@ -96,10 +96,8 @@ private:
 
     std::unique_ptr<TZubPartsSearch> m_engine;
     std::unique_ptr<TStuecklistenFelder> m_resultLayout;
-    // the buffered hits, each its three keys, and when they go to the grid
-    QList<QStringList> m_hitKeys;
-    TSearchFlushThrottle m_hitThrottle { TSearchHitBuffer::IntervalMs,
-        TSearchHitBuffer::BatchLimit };
+    // the buffered hits, and when they go to the grid
+    TSearchHitBuffer m_hits;
     // the rows the search read with the buffered hits, one per hit
     TKnownPartRows m_hitRows;
     // the row the engine handed over with the hit it reports next
