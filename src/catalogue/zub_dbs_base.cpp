@@ -378,6 +378,7 @@ void TZubDbsBase::InsertRecord(
     const QString &table, TZubRecord &record, const QString &prefix, QStringList *errors)
 {
     NormalizeRecord(prefix.isEmpty() ? table : table.mid(prefix.size()), record, errors);
+    CountWrite(table);
     Front().InsertRecord(table, record, prefix, errors);
 }
 
@@ -387,6 +388,7 @@ void TZubDbsBase::InsertRecords(
     const QString dictionaryTable = prefix.isEmpty() ? table : table.mid(prefix.size());
     for (int i = 0; i < records.Count(); ++i)
         NormalizeRecord(dictionaryTable, *records.GetRecord(i), errors);
+    CountWrite(table);
     Front().InsertRecords(table, records, prefix, errors);
 }
 
@@ -394,6 +396,7 @@ void TZubDbsBase::UpdateRecordByLists(const QString &table, const QStringList &k
     QStringList *errors, TZubRecord &record, const QStringList &keyValues)
 {
     NormalizeRecord(table, record, errors);
+    CountWrite(table);
     Front().UpdateRecordByLists(table, keyNames, errors, record, keyValues);
 }
 
@@ -401,24 +404,39 @@ void TZubDbsBase::UpdateRecordLikeByLists(const QString &table, const QStringLis
     QStringList *errors, TZubRecord &record, const QStringList &keyValues)
 {
     NormalizeRecord(table, record, errors);
+    CountWrite(table);
     Front().UpdateRecordLikeByLists(table, keyNames, errors, record, keyValues);
 }
 
 void TZubDbsBase::DeleteWhereByLists(
     const QString &table, const QStringList &keyNames, const QStringList &keyValues)
 {
+    CountWrite(table);
     Front().DeleteWhereByLists(table, keyNames, keyValues);
 }
 
 void TZubDbsBase::DeleteWhereLikeByLists(
     const QString &table, const QStringList &keyNames, const QStringList &keyValues)
 {
+    CountWrite(table);
     Front().DeleteWhereLikeByLists(table, keyNames, keyValues);
 }
 
 void TZubDbsBase::DeleteAllRecords(const QString &table)
 {
+    CountWrite(table);
     Front().DeleteAllRecords(table);
+}
+
+quint64 TZubDbsBase::TableWrites(const QString &table) const
+{
+    return m_tableWrites.value(table.toUpper());
+}
+
+// Counted before the write: one that fails half way may have written rows.
+void TZubDbsBase::CountWrite(const QString &table)
+{
+    ++m_tableWrites[table.toUpper()];
 }
 
 // --- reads -----------------------------------------------------------------------------------

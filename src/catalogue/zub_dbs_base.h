@@ -19,6 +19,7 @@
 
 #include "catalogue/zub_dbs_intf.h"
 
+#include <QHash>
 #include <QObject>
 
 #include <functional>
@@ -46,6 +47,10 @@ public:
     bool IsFilterActive() const;
     // Emits FilterChanged as if the filter had changed.
     void NotifyFilterChanged();
+    // How often rows of the table (its name in any case) were inserted,
+    // updated or deleted through this object: what keeps rows read from the
+    // table knows when they may be stale.
+    quint64 TableWrites(const QString &table) const;
 
     // --- IZubDbs: handed to the front --------------------------------------------
     bool IsConnected() override;
@@ -429,8 +434,11 @@ private:
     void ReadSelected(TZubRecords &records, TSqlSelect &select, const QString &table,
         const QStringList &keyValues, const QStringList &keyNames);
 
+    void CountWrite(const QString &table);
+
     std::unique_ptr<IZubDbs> m_front;
     TZubFilter *m_filter = nullptr;
+    QHash<QString, quint64> m_tableWrites; // by upper-case name
 };
 
 // Records of one table by their key values, read for many keys at once.

@@ -687,6 +687,70 @@ TEST_F(StdSucheTest, Hits_HeadRowsReadTogetherBeforeTheirHits)
     }
 }
 
+// A search in the same part of the catalogue as the one before reads its
+// assemblies' head rows no more and shows the same rows; once the program
+// wrote a text they show, the next search reads them again and shows it.
+TEST_F(StdSucheTest, Hits_HeadRowsKeptOverSearchesUntilTheirTablesAreWritten)
+{
+    WriteSearchFields({ u"MAT.M_MATNR"_s });
+    auto form = NewForm();
+    form->SetSearchValue(u"1*"_s, u"MAT.M_MATNR"_s);
+    const QRegularExpression headKey(u"\\(cast\\('([^']*)' as varchar\\), cast\\('([^']*)' as "
+                                     u"varchar\\), cast\\('\\1' as varchar\\), "
+                                     u"cast\\('\\2' as varchar\\)\\)"_s);
+    const auto headReads = [&] {
+        int reads = 0;
+        for (const TSqlTraceRow &row : GetSqlTrace())
+            reads += headKey.match(row.Statement).hasMatch() ? 1 : 0;
+        return reads;
+    };
+    ClearSqlTrace();
+    form->ClickStart();
+    const QStringList first = GridRows(*form);
+    ASSERT_GT(first.size(), 5);
+    ASSERT_GT(headReads(), 0);
+
+    ClearSqlTrace();
+    form->ClickStart();
+    EXPECT_EQ(headReads(), 0);
+    EXPECT_EQ(GridRows(*form), first);
+
+    // the text of a hit's assembly, which its usage column shows
+    QString assembly;
+    TZubRecord material;
+    for (int row = 0; row < form->GetRowCount() && assembly.isEmpty(); ++row) {
+        const TResultEntryInfo *entry = form->ResultGrid()->Entry(row);
+        ASSERT_TRUE(entry);
+        TZubRecord head;
+        if (dbs.ReadModuleHeadRecord(head, entry->Record.ValueOrEmpty(u"K_VARI"_s),
+                entry->Record.ValueOrEmpty(u"K_VER"_s))
+            && dbs.ReadRecord(material, u"MAT"_s,
+                { head.ValueOrEmpty(u"K_MATNR"_s), head.ValueOrEmpty(u"K_MVER"_s) },
+                { u"M_MATNR"_s, u"M_VER"_s })
+            && !material.ValueOrEmpty(u"M_TEXTNR"_s).isEmpty())
+            assembly = entry->Record.ValueOrEmpty(u"K_VARI"_s);
+    }
+    ASSERT_FALSE(assembly.isEmpty()) << "a hit's assembly has a head row with a text";
+    const QString language = form->ResultGrid()->Language;
+    InOneTransaction([&] {
+        TZubRecord text;
+        text.SetValue(u"S_BENENN"_s, u"Renamed assembly"_s);
+        dbs.UpdateRecord(u"SPRACHE"_s, { u"S_FELD"_s, u"S_TEXTNR"_s, u"S_SPRACH"_s }, nullptr, text,
+            { u"MAT.M_TEXTNR"_s, material.ValueOrEmpty(u"M_TEXTNR"_s), language });
+    });
+    ClearSqlTrace();
+    form->ClickStart();
+    EXPECT_GT(headReads(), 0);
+    const QStringList renamed = GridRows(*form);
+    ASSERT_EQ(renamed.size(), first.size());
+    int shown = 0;
+    for (const QString &row : renamed) {
+        if (row.startsWith(assembly + u'/'))
+            shown += row.contains(u"| Renamed assembly"_s) ? 1 : 0;
+    }
+    EXPECT_GT(shown, 0) << renamed.join(u'\n').toStdString();
+}
+
 // The multilingual columns of the hits' own rows come with the search's
 // statement and show exactly as texts read by their keys: in the database
 // language and in a column's own language, a stored text with blanks around

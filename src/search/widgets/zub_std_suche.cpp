@@ -104,6 +104,9 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
         if (material)
             kept.Material = std::move(*material);
     };
+    // A search in the same part of the catalogue as the one before finds
+    // hits of the same assemblies: their head rows and texts are read once.
+    KeepCatalogueRecords(true);
     SetRoot(u"0"_s, QString(), true);
     m_creating = false;
 }
@@ -160,6 +163,7 @@ void TFormStdSuche::SetOrderButtonVisible(bool on)
 
 void TFormStdSuche::SettingsChanged()
 {
+    ForgetCatalogueRecords();
     ClearResults();
     TZubConfig *config = SafeConfig();
     if (!config)
@@ -224,6 +228,7 @@ void TFormStdSuche::ReadFields()
 
 void TFormStdSuche::DatabaseStateChanged()
 {
+    ForgetCatalogueRecords();
     ClearResults();
     const bool connected = DatabaseConnected();
     if (connected) {
@@ -241,6 +246,7 @@ void TFormStdSuche::DatabaseNotification(int kind, const QString &table, TZubDbs
     const QStringList &keyValues, const TZubRecord *record)
 {
     TZubSuchFormWithResultGrid::DatabaseNotification(kind, table, database, keyValues, record);
+    ForgetCatalogueRecords();
     if (table == u"KATALOG"_s && DatabaseConnected())
         m_engine->Reset();
 }
@@ -254,6 +260,7 @@ void TFormStdSuche::FilterChanged(QObject *sender)
     if (CatalogScopeHiddenByFilter())
         SetRoot(m_root.Number, m_root.Version, m_root.Enabled);
     UpdateButtons();
+    ForgetCatalogueRecords();
     ClearResults();
     m_engine->Reset();
 }
@@ -306,8 +313,29 @@ void TFormStdSuche::RunOnce(TStuecklistenFelder &fields, QStringList &values)
     m_engine->Search(fields, values);
 }
 
+void TFormStdSuche::ForgetCatalogueRecords()
+{
+    TZubSuchFormWithResultGrid::ForgetCatalogueRecords();
+    m_gridTexts.clear();
+}
+
 void TFormStdSuche::DoSearch()
 {
+    // what is kept over the searches stays within bounds: a search over the
+    // whole of a large catalogue starts afresh
+    constexpr size_t KeptAssemblies = 4096;
+    constexpr size_t KeptTexts = 65536;
+    // and the program's own writes (the authoring's, a plug-in's) to the
+    // rows they come from are seen
+    quint64 writes = 0;
+    if (TZubDbsBase *database = SafeDbs()) {
+        for (const QString &table : { u"KATALOG"_s, u"MAT"_s, u"PREISE"_s, u"SPRACHE"_s })
+            writes += database->TableWrites(table);
+    }
+    if (KeptAssemblyCount() > KeptAssemblies || m_gridTexts.size() > KeptTexts
+        || writes != m_keptAtWrites)
+        ForgetCatalogueRecords();
+    m_keptAtWrites = writes;
     const TPageSearchRun run(*this);
     m_rowsAdded = 0;
     m_foundText.clear(); // translated once per run
@@ -315,7 +343,6 @@ void TFormStdSuche::DoSearch()
     m_hitRows.clear();
     m_handedRow.reset();
     m_hitTexts.clear();
-    m_gridTexts.clear();
     ClearResults();
     // the page drawn once in its searching state
     Btn_Clear->setEnabled(false);

@@ -49,6 +49,7 @@ public:
         const QStringList &keyValues, const TZubRecord *record) override;
 
     bool IsCancelled() override;
+    void ForgetCatalogueRecords() override;
     void DoSearch() override;
     void AfterSearch() override;
     void UpdateButtons() override;
@@ -106,9 +107,13 @@ private:
     TKnownTexts m_hitTexts;
     // "TABLE.FIELD" of each of the engine's carried texts
     QStringList m_carriedTextFields;
-    // the texts the grid read apart during the search (those of the hits'
-    // assemblies, which later batches share), given with every batch
+    // the texts the grid read apart (those of the hits' assemblies, which
+    // many batches and searches share), given with every batch; kept with
+    // the assemblies' head rows until the catalogue's data or the settings
+    // change
     TKnownTexts m_gridTexts;
+    // the writes to the tables they come from when they were kept
+    quint64 m_keptAtWrites = 0;
     int m_rowsAdded = 0;
     QString m_foundText; // "!!Bauteile gefunden" in the interface language
     bool m_historyFallback = false;

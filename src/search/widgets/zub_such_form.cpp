@@ -904,9 +904,10 @@ void TZubSuchFormWithResultGrid::DoIdle(bool &done)
 
 void TZubSuchFormWithResultGrid::ClearResults()
 {
-    m_assemblyIcons.clear();
-    m_assemblyHeads.clear();
-    ForgetPartRowContext();
+    if (m_keepsCatalogueRecords)
+        ForgetPartRowContext();
+    else
+        ForgetCatalogueRecords();
     if (m_grid)
         m_grid->Clear();
     FireCountChanged();
@@ -1145,6 +1146,13 @@ void TZubSuchFormWithResultGrid::ForgetPartRowContext()
 {
     m_partRowContext.reset();
     m_showableAssemblies.clear();
+}
+
+void TZubSuchFormWithResultGrid::ForgetCatalogueRecords()
+{
+    m_assemblyIcons.clear();
+    m_assemblyHeads.clear();
+    ForgetPartRowContext();
 }
 
 int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,

@@ -368,6 +368,13 @@ protected:
     bool AssemblyShowable(const QString &kVari, const QString &kVer);
     // Forgets what PartRowContext and AssemblyShowable keep.
     void ForgetPartRowContext();
+    // The head rows and icons of the hits' assemblies are read once and kept
+    // until the results are cleared; a form that keeps them over its
+    // searches instead (until ForgetCatalogueRecords) says so.
+    void KeepCatalogueRecords(bool keep) { m_keepsCatalogueRecords = keep; }
+    virtual void ForgetCatalogueRecords();
+    // The assemblies whose head rows are kept.
+    size_t KeptAssemblyCount() const { return m_assemblyHeads.size(); }
     // The grid row of a part hit whose records and texts are read.
     TSearchResultRow MakePartRow(const TStuecklistenFelder &layout, const TZubRecord &row,
         const TZubRecord &material, const QStringList &texts, const QString &assemblyIcon,
@@ -376,10 +383,11 @@ protected:
     TFormSearchResultGrid *m_grid = nullptr;
     QHash<std::pair<QString, QString>, QString> m_assemblyIcons;
     // the head rows of the hits' assemblies, read once until the results
-    // are cleared
+    // are cleared (or the catalogue records are forgotten)
     std::map<std::pair<QString, QString>, std::map<QString, std::unique_ptr<TZubRecord>>>
         m_assemblyHeads;
     bool m_orderingEnabled = true;
+    bool m_keepsCatalogueRecords = false;
     // while RunSearchNow runs a search
     bool m_searchRunning = false;
     std::optional<TPartRowContext> m_partRowContext;
