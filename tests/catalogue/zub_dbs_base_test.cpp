@@ -11,6 +11,9 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace zubdbstest;
@@ -151,6 +154,49 @@ TEST_F(DbsTest, InsertOrUpdateByExistence)
     EXPECT_EQ(PartNumbers(), QStringList { u"1"_s });
     EXPECT_EQ(db->Tables[u"TEIL"_s].Rows.back().Values.Value(u"T_NAME"_s), u"Achse"_s);
     EXPECT_EQ(db->Writes(), (QStringList { u"insert TEIL"_s, u"update TEIL"_s }));
+}
+
+// Every kind of write counts once for its table, which is asked for in any
+// case; reads leave the count, and other tables have their own.
+TEST_F(DbsTest, TableWrites_CountEveryWriteOfTheTable)
+{
+    Open();
+    const auto part = [](const QString &number) {
+        TZubRecord record;
+        record.SetValue(u"T_NR"_s, number);
+        record.SetValue(u"T_NAME"_s, u"Welle"_s);
+        return record;
+    };
+    const std::vector<std::pair<const char *, std::function<void()>>> writes {
+        { "insert", [&] { TZubRecord one = part(u"1"_s); dbs.InsertRecord(u"TEIL"_s, one); } },
+        { "insert several", [&] {
+             TZubRecords several;
+             several.Add(part(u"2"_s));
+             several.Add(part(u"3"_s));
+             dbs.InsertRecords(u"TEIL"_s, several);
+         } },
+        { "update", [&] {
+             TZubRecord one = part(u"1"_s);
+             dbs.UpdateRecord(u"TEIL"_s, { u"T_NR"_s }, nullptr, one, { u"1"_s });
+         } },
+        { "update like", [&] {
+             TZubRecord one = part(u"2"_s);
+             dbs.UpdateRecordLikeByLists(u"TEIL"_s, { u"T_NR"_s }, nullptr, one, { u"2"_s });
+         } },
+        { "delete", [&] { dbs.DeleteWhereByLists(u"TEIL"_s, { u"T_NR"_s }, { u"1"_s }); } },
+        { "delete like", [&] { dbs.DeleteWhereLikeByLists(u"TEIL"_s, { u"T_NR"_s }, { u"2"_s }); } },
+        { "delete all", [&] { dbs.DeleteAllRecords(u"TEIL"_s); } },
+    };
+    quint64 expected = 0;
+    for (const auto &[name, write] : writes) {
+        write();
+        EXPECT_EQ(dbs.TableWrites(u"teil"_s), ++expected) << name;
+        EXPECT_EQ(dbs.TableWrites(u"TEIL"_s), expected) << name;
+    }
+    TZubRecords read;
+    dbs.ReadAllRecords(read, u"TEIL"_s);
+    EXPECT_EQ(dbs.TableWrites(u"TEIL"_s), expected);
+    EXPECT_EQ(dbs.TableWrites(u"NOTIZ"_s), 0u);
 }
 
 TEST_F(DbsTest, ReadsWithoutBlobsAndOfChosenFields)
