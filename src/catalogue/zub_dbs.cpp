@@ -615,10 +615,12 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
             }
         }
     };
+    // the numbers to read: those no text is known for yet
     const auto want = [&](size_t i, const QString &number) {
-        if (!groupOf[i]->Known.contains(number))
-            take(i, number);
-        if (!number.isEmpty())
+        if (groupOf[i]->Known.contains(number))
+            return;
+        take(i, number);
+        if (!number.isEmpty() && !groupOf[i]->Known.contains(number))
             groupOf[i]->Numbers.append(number);
     };
     for (const QStringList &values : std::as_const(texts)) {

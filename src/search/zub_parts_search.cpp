@@ -73,6 +73,7 @@ void TZubPartsSearch::Reset()
     CloseWarmUpQuery();
     m_idleQueries.reset();
     m_warmUpDone = false;
+    m_carriedNames = TCarriedNames();
 }
 
 IModuleSearchCache &TZubPartsSearch::Cache()
@@ -177,7 +178,6 @@ void TZubPartsSearch::Prepare(
         throw QKException(TranslateW(u"!!Keine Datenbank geöffnet"_s));
     Cancelled = false;
     m_rowsRead = 0;
-    m_carriedNames = TCarriedNames();
     m_lastAssembly.reset();
     m_textMode = textMode;
     m_words.clear();
@@ -661,10 +661,18 @@ void TZubPartsSearch::BuildIndexKeySelect(TSqlDbsSelect &select)
 
 const TZubPartsSearch::TCarriedNames &TZubPartsSearch::CarriedNames()
 {
-    if (m_carriedNames.Made)
-        return m_carriedNames;
     const IRefZubDataBaseDescription ref = Database()->GetConfig().GetDataBaseDescriptionRef();
     const TZubDataBaseDescription *dictionary = ref ? ref->GetDescription() : nullptr;
+    QStringList texts;
+    for (const TCarriedText &text : std::as_const(CarriedTexts))
+        texts << text.Table + u'.' + text.Field;
+    if (m_carriedNames.Made && m_carriedNames.Dictionary == dictionary
+        && m_carriedNames.Fields == CarriedFields && m_carriedNames.Texts == texts)
+        return m_carriedNames;
+    m_carriedNames = TCarriedNames();
+    m_carriedNames.Dictionary = dictionary;
+    m_carriedNames.Fields = CarriedFields;
+    m_carriedNames.Texts = texts;
     // the fields asked for and those the records are matched and their
     // texts found by, in the dictionary's order and spelling
     QSet<QString> wanted;
