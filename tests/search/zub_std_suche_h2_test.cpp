@@ -25,6 +25,7 @@
 #include "zub_demo_h2.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -749,6 +750,51 @@ TEST_F(StdSucheTest, Hits_HeadRowsKeptOverSearchesUntilTheirTablesAreWritten)
             shown += row.contains(u"| Renamed assembly"_s) ? 1 : 0;
     }
     EXPECT_GT(shown, 0) << renamed.join(u'\n').toStdString();
+}
+
+// The assemblies' icons kept over the searches follow a change of the
+// settings: a level icon configured now shows with the next search's hits.
+TEST_F(StdSucheTest, Hits_AssemblyIconsFollowTheSettings)
+{
+    WriteSearchFields({ u"MAT.M_MATNR"_s });
+    auto form = NewForm();
+    form->SetSearchValue(u"1*"_s, u"MAT.M_MATNR"_s);
+    const auto assemblyIcons = [&] {
+        QStringList icons;
+        const TSectionInfos &sections = form->ResultGrid()->Sections();
+        for (int row = 0; row < form->GetRowCount(); ++row) {
+            const TResultEntryInfo *entry = form->ResultGrid()->Entry(row);
+            QStringList rowIcons;
+            for (int i = 0; i < sections.Count() && i < entry->RawValues.size(); ++i) {
+                const quint8 kind = sections.GetSection(i)->Kind;
+                if (kind != TSectionInfo::ValueColumn && kind != TSectionInfo::LinkIcons)
+                    rowIcons.append(entry->RawValues.at(i));
+            }
+            icons.append(rowIcons.value(1));
+        }
+        return icons;
+    };
+    form->ClickStart();
+    ASSERT_GT(form->GetRowCount(), 5);
+    const QString icon = zubtest::NewFolder() + u"/level.png"_s;
+    ASSERT_FALSE(assemblyIcons().contains(icon));
+
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(icon));
+    TStuecklistenDescription levels;
+    config.ReadStuecklistenDescription(levels);
+    ASSERT_GT(levels.Count(), 0);
+    for (int i = 0; i < levels.Count(); ++i)
+        levels.GetEbene(i)->Icon = icon;
+    config.WriteStuecklistenDescription(levels);
+    form->SettingsChanged();
+    form->SetSearchValue(u"1*"_s, u"MAT.M_MATNR"_s);
+    form->ClickStart();
+    const QStringList icons = assemblyIcons();
+    ASSERT_GT(icons.size(), 5);
+    for (const QString &shown : icons)
+        EXPECT_EQ(shown, icon);
 }
 
 // The multilingual columns of the hits' own rows come with the search's
