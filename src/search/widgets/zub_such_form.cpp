@@ -904,10 +904,9 @@ void TZubSuchFormWithResultGrid::DoIdle(bool &done)
 
 void TZubSuchFormWithResultGrid::ClearResults()
 {
-    if (m_keepsCatalogueRecords)
-        ForgetPartRowContext();
-    else
+    if (!m_keepsCatalogueRecords)
         ForgetCatalogueRecords();
+    ForgetPartRowContext();
     if (m_grid)
         m_grid->Clear();
     FireCountChanged();
@@ -1152,7 +1151,6 @@ void TZubSuchFormWithResultGrid::ForgetCatalogueRecords()
 {
     m_assemblyIcons.clear();
     m_assemblyHeads.clear();
-    ForgetPartRowContext();
 }
 
 int TZubSuchFormWithResultGrid::AddPartResult(const TStuecklistenFelder &layout,
