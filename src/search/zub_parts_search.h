@@ -235,9 +235,8 @@ private:
     };
     TCarried CarryWholeRows(TSqlDbsSelect &select);
     // The names of the fields CarryWholeRows carries of KATALOG and of MAT,
-    // worked out once a search from the dictionary and what is asked for.
-    // made for the carried fields and texts of a database's dictionary, and
-    // made again once one of them changed
+    // worked out from the dictionary and what is asked for (CarriedFields,
+    // CarriedTexts), and again only once one of them changed.
     struct TCarriedNames {
         bool Made = false;
         const void *Dictionary = nullptr;
