@@ -237,6 +237,10 @@ public:
     virtual bool CanChangeStructure() const { return true; }
     // String lengths of the table count characters, not bytes.
     virtual bool IsUnicodeTable(const QString &) const { return true; }
+    // Whether "=" between text columns that GetFieldInfo does not call
+    // case-insensitive pairs equal texts only: case and trailing blanks
+    // count.
+    virtual bool ComparesTextExactly() const { return false; }
     virtual qint64 GetMaxBlobSize() const { return 2147483647; }
 
     // Database names of tables and fields: lower-case copies here.

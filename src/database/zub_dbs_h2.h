@@ -236,6 +236,9 @@ public:
     QString TableChangeStamp(const QString &table) override;
     int TransactionDepth() const { return m_transactionDepth; }
     bool CanChangeStructure() const override;
+    // VARCHAR compares with case and without padding; VARCHAR_IGNORECASE
+    // columns are told case-insensitive.
+    bool ComparesTextExactly() const override { return true; }
     qint64 GetMaxBlobSize() const override { return 33554432; }
     QString ToLikePattern(const QString &text) const override;
     QString GetLikeEscape(const QString &op) const override;

@@ -9,6 +9,7 @@
 
 #include "database/zub_dbs_mysql_logging.h"
 #include "database/zub_mysql_client.h"
+#include "database/zub_unique_field_name.h"
 
 #include "model/zub_record.h"
 #include "catalogue/zub_sql_statement.h"
@@ -212,13 +213,20 @@ void TZubDbsDataBaseMySQLDAC::AbfrageGetRecord(TZubQueryHandle handle, TZubRecor
 {
     TMySQLDACAbfrageObjekt &query = Query(handle);
     record.Clear();
+    // a column named like an earlier one (a field of two joined tables) is
+    // a field of its own, named as the other drivers name it: the fields
+    // stay in the columns' order
+    QStringList names;
+    names.reserve(query.FieldCount());
     for (int i = 0; i < query.FieldCount(); ++i) {
         const TMySQLColumn *column = query.Column(i);
+        const QString name = MakeUniqueFieldName(names, column->Name);
+        names.append(name);
         // Blob contents are read with ReadBlob, as with the other drivers.
         if (column->IsLob() && column->IsBinary())
-            record.SetValue(column->Name, u"(BLOB)"_s);
+            record.SetValue(name, u"(BLOB)"_s);
         else
-            record.SetValue(column->Name, ReadFieldText(query, i));
+            record.SetValue(name, ReadFieldText(query, i));
     }
 }
 

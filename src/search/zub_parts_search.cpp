@@ -723,18 +723,22 @@ TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
     carried.KatalogFields = names.Katalog;
     if (carried.KatalogFields.isEmpty())
         return carried;
-    // a plain column of the select (no function, no other kind) for the field
+    // a plain column of the select (no function, no other kind) for the
+    // field, or -1
+    const auto columnOf = [&](const QString &table, const QString &field) {
+        for (int i = 0; i < select.Fields.Count(); ++i) {
+            const TSqlField &column = *select.Fields.GetField(i);
+            if (typeid(column) == typeid(TSqlField)
+                && column.Table.compare(table, Qt::CaseInsensitive) == 0
+                && column.Field.compare(field, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    };
     const auto carry = [&](const QString &table, const QStringList &fields) {
         QList<int> columns;
         for (const QString &field : fields) {
-            int at = -1;
-            for (int i = 0; i < select.Fields.Count() && at < 0; ++i) {
-                const TSqlField &column = *select.Fields.GetField(i);
-                if (typeid(column) == typeid(TSqlField)
-                    && column.Table.compare(table, Qt::CaseInsensitive) == 0
-                    && column.Field.compare(field, Qt::CaseInsensitive) == 0)
-                    at = i;
-            }
+            int at = columnOf(table, field);
             if (at < 0) {
                 at = select.Fields.Count();
                 select.Fields.AddField(table, field);
@@ -763,7 +767,20 @@ TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
             if (joinable)
                 select.AddMatJoin(Katalog, Mat, false);
             carried.Mat = 0;
-            carried.MatColumns = carry(Mat, carried.MatFields);
+            // the join of our own pairs the row with the material of its
+            // key: compared exactly, the material's version is the row's
+            // (its number stays a column: a row without material has none)
+            const qsizetype version = carried.MatFields.indexOf(u"M_VER"_s);
+            QStringList readFields = carried.MatFields;
+            if (joinable && version >= 0 && columnOf(Mat, u"M_VER"_s) < 0
+                && ComparesExactly({ { Katalog, u"K_MVER"_s }, { Mat, u"M_VER"_s },
+                    { Katalog, u"K_MATNR"_s }, { Mat, u"M_MATNR"_s } })) {
+                carried.MatVersionFromRow = int(version);
+                readFields.removeAt(version);
+            }
+            carried.MatColumns = carry(Mat, readFields);
+            if (carried.MatVersionFromRow >= 0)
+                carried.MatColumns.insert(carried.MatVersionFromRow, -1);
             carried.MatTemplate = templateOf(carried.MatFields);
         }
     }
@@ -776,15 +793,44 @@ TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
             = dictionary ? dictionary->FindField(text.Table, text.Field) : nullptr;
         if (!rowRead || !described || text.Language.isEmpty()) {
             carried.Texts.append(-1);
+            carried.TextNumbers.append(-1);
             continue;
         }
         const QString alias = select.NewAlias(u'S');
         select.AddLanguageJoin(
             text.Table, text.Table, alias, text.Field, text.Language, *Database(), false);
+        // compared exactly, the text joined is the one of the number
+        if (ComparesExactly({ { text.Table, text.Field }, { u"SPRACHE"_s, u"S_TEXTNR"_s } })) {
+            carried.TextNumbers.append(-1);
+        } else {
+            carried.TextNumbers.append(select.Fields.Count());
+            select.Fields.AddField(alias, u"S_TEXTNR"_s);
+        }
         carried.Texts.append(select.Fields.Count());
-        select.Fields.AddFields(alias, { u"S_TEXTNR"_s, u"S_BENENN"_s });
+        select.Fields.AddField(alias, u"S_BENENN"_s);
     }
     return carried;
+}
+
+bool TZubPartsSearch::ComparesExactly(
+    std::initializer_list<std::pair<QString, QString>> fields)
+{
+    TZubDbsBase &database = *Database();
+    try {
+        if (!database.GetDriver().ComparesTextExactly())
+            return false;
+    } catch (const QKException &) {
+        return false; // no driver to ask
+    }
+    for (const auto &[table, field] : fields) {
+        quint8 type = 0;
+        int size = 0;
+        bool caseInsensitive = true;
+        if (!database.GetFieldInfo(table, field, type, size, caseInsensitive, true)
+            || caseInsensitive)
+            return false;
+    }
+    return true;
 }
 
 namespace
@@ -797,24 +843,25 @@ void TakeCarried(const TZubRecord &all, const QList<int> &columns, const TZubRec
 {
     record = shape;
     for (int i = 0; i < shape.FieldCount(); ++i) {
-        if (columns.at(i) < all.FieldCount())
+        if (columns.at(i) >= 0 && columns.at(i) < all.FieldCount())
             record.GetField(i)->SetValue(all.GetField(columns.at(i))->Value());
     }
     record.SetUpdated(false);
 }
 
-// The carried text from its columns (S_TEXTNR, S_BENENN) when it belongs to
-// the text number the row or material holds exactly; else empty.
-QString CarriedTextOf(const TZubRecord &all, int from, const TZubPartsSearch::TCarriedText &text,
-    const TZubRecord &row, const TZubRecord &material)
+// The carried text from its S_BENENN column when it belongs to the text
+// number the row or material holds exactly (its S_TEXTNR column says so,
+// or, without one, the join compared exactly); else empty.
+QString CarriedTextOf(const TZubRecord &all, int textColumn, int numberColumn,
+    const TZubPartsSearch::TCarriedText &text, const TZubRecord &row, const TZubRecord &material)
 {
-    if (from < 0 || from + 1 >= all.FieldCount())
+    if (textColumn < 0 || textColumn >= all.FieldCount() || numberColumn >= all.FieldCount())
         return QString();
     const TZubRecord &owner = text.Table == Katalog ? row : material;
     const QString number = owner.ValueOrEmpty(text.Field);
-    if (number.isEmpty() || all.GetField(from)->Value() != number)
+    if (number.isEmpty() || (numberColumn >= 0 && all.GetField(numberColumn)->Value() != number))
         return QString();
-    return all.GetField(from + 1)->Value();
+    return all.GetField(textColumn)->Value();
 }
 
 } // namespace
@@ -1017,6 +1064,9 @@ void TZubPartsSearch::DeliverRow(
         bool withMaterial = carried.Mat >= 0;
         if (withMaterial) {
             TakeCarried(all, carried.MatColumns, carried.MatTemplate, wholeMaterial);
+            if (carried.MatVersionFromRow >= 0)
+                wholeMaterial.GetField(carried.MatVersionFromRow)
+                    ->SetValue(wholeRow.ValueOrEmpty(u"K_MVER"_s));
             // a join that compares without case may have paired the row
             // with a material a keyed read would not find; a row without
             // one has empty columns from a left join
@@ -1029,7 +1079,8 @@ void TZubPartsSearch::DeliverRow(
             const TCarriedText &text = CarriedTexts.at(t);
             texts.append(text.Table == Mat && !withMaterial
                     ? QString()
-                    : CarriedTextOf(all, carried.Texts.at(t), text, wholeRow, wholeMaterial));
+                    : CarriedTextOf(all, carried.Texts.at(t), carried.TextNumbers.at(t), text,
+                          wholeRow, wholeMaterial));
         }
         OnFoundRow(*this, wholeRow, withMaterial ? &wholeMaterial : nullptr, texts);
     }

@@ -229,11 +229,19 @@ private:
         // a row's records are made without looking a field up by its name
         TZubRecord KatalogTemplate;
         TZubRecord MatTemplate;
-        // per carried text its S_TEXTNR and S_BENENN columns (-1: not
-        // carried)
+        // per carried text its S_BENENN column (-1: not carried) and its
+        // S_TEXTNR column (-1: a join that compares exactly pairs the text
+        // with its own number alone, which is not read again)
         QList<int> Texts;
+        QList<int> TextNumbers;
+        // M_VER's place in MatTemplate when it is not read: the join compares
+        // exactly, so a material's version is the row's K_MVER (-1: read)
+        int MatVersionFromRow = -1;
     };
     TCarried CarryWholeRows(TSqlDbsSelect &select);
+    // Whether the database compares these text fields exactly (the join's
+    // pairs are equal texts: case and trailing blanks count).
+    bool ComparesExactly(std::initializer_list<std::pair<QString, QString>> fields);
     // The names of the fields CarryWholeRows carries of KATALOG and of MAT,
     // worked out from the dictionary and what is asked for (CarriedFields,
     // CarriedTexts), and again only once one of them changed.

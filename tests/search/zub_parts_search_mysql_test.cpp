@@ -65,6 +65,20 @@ TEST_P(PartsSearchMariaDb, EveryStrategyFindsTheSameRows)
 
 INSTANTIATE_TEST_SUITE_P(Queries, PartsSearchMariaDb, testing::ValuesIn(FieldQueries()), QueryName);
 
+class PartsCarriedMariaDb : public TOnMariaDb<PartsSearchTest>
+{
+};
+
+// The MySQL driver does not take its joins as exact (a collation may
+// compare without case): the material's version and the text's number are
+// read beside the row's and compared. The fields of both tables
+// are carried, T_STAMP of each among them: two columns of one name keep
+// their own values.
+TEST_F(PartsCarriedMariaDb, RowsSearchedAloneCarryTheirMaterials)
+{
+    ExpectRowsCarryTheirMaterials(true);
+}
+
 class PartsTextSearchMariaDb : public TOnMariaDb<PartsSearchTest>,
                                public testing::WithParamInterface<TextCase>
 {

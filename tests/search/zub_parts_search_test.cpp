@@ -125,55 +125,12 @@ TEST_F(PartsSearchTest, WalkSearchesAssembliesInBatchesKeepingEachTogether)
 
 // A select of the parts-list rows alone brings each row's whole material
 // with it (as a keyed read gives it) and its carried texts; a row whose
-// material is missing still comes, without one.
+// material is missing still comes, without one. H2 compares the joins'
+// texts exactly: the material's version and the text's number are not
+// read again.
 TEST_F(PartsSearchTest, RowsSearchedAloneCarryTheirMaterials)
 {
-    AddPart(u"A/1"_s, u"Known"_s, u"88"_s);
-    TZubRecord orphan;
-    orphan.SetValue(u"K_VARI"_s, u"A"_s);
-    orphan.SetValue(u"K_VER"_s, u"1"_s);
-    orphan.SetValue(u"K_LFDNR"_s, u"P9999"_s);
-    orphan.SetValue(u"K_MATNR"_s, u"Missing"_s);
-    orphan.SetValue(u"K_MVER"_s, u"1"_s);
-    orphan.SetValue(u"K_POS"_s, u"88"_s);
-    cat->Dbs->InsertRecord(u"KATALOG"_s, orphan);
-    TZubRecord text;
-    text.SetValue(u"M_TEXTNR"_s, u"T-known"_s);
-    cat->Dbs->UpdateRecord(u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, nullptr, text,
-        { u"Known"_s, u"1"_s });
-    TZubRecord benennung;
-    benennung.SetValue(u"S_FELD"_s, u"MAT.M_TEXTNR"_s);
-    benennung.SetValue(u"S_TEXTNR"_s, u"T-known"_s);
-    benennung.SetValue(u"S_SPRACH"_s, u"DE"_s);
-    benennung.SetValue(u"S_BENENN"_s, u"Known part"_s);
-    cat->Dbs->InsertRecord(u"SPRACHE"_s, benennung);
-    cat->Dbs->InvalidateSearchIndex();
-    search.Reset();
-    search.CarriedTexts = { { u"MAT"_s, u"M_TEXTNR"_s, u"DE"_s } };
-    std::map<QString, std::pair<QString, QString>> delivered; // material, text
-    search.OnFoundRow = [&](TZubPartsSearch &, const TZubRecord &row, const TZubRecord *material,
-                            const QStringList &texts) {
-        delivered[row.ValueOrEmpty(u"K_MATNR"_s)]
-            = { material ? material->ValueOrEmpty(u"M_TEXTNR"_s) : u"(none)"_s, texts.value(0) };
-        if (material) {
-            TZubRecord keyed;
-            ASSERT_TRUE(cat->Dbs->ReadRecord(keyed, u"MAT"_s,
-                { row.ValueOrEmpty(u"K_MATNR"_s), row.ValueOrEmpty(u"K_MVER"_s) },
-                { u"M_MATNR"_s, u"M_VER"_s }));
-            EXPECT_EQ(material->FieldCount(), keyed.FieldCount());
-            for (int i = 0; i < keyed.FieldCount(); ++i)
-                EXPECT_EQ(material->ValueOrEmpty(keyed.GetField(i)->Name()),
-                    keyed.GetField(i)->Value());
-        }
-    };
-    for (const int strategy : { 0, 1 }) {
-        SCOPED_TRACE(strategy);
-        delivered.clear();
-        EXPECT_EQ(Run(strategy, u"KATALOG.K_POS"_s, u"88"_s),
-            (QStringList { u"A/1/P0008"_s, u"A/1/P9999"_s }));
-        EXPECT_EQ(delivered[u"Known"_s], std::make_pair(u"T-known"_s, u"Known part"_s));
-        EXPECT_EQ(delivered[u"Missing"_s], std::make_pair(u"(none)"_s, QString()));
-    }
+    ExpectRowsCarryTheirMaterials(false);
 }
 
 // Asked for some fields, the records hold those, the keys of the row and its
