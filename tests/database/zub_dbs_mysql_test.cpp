@@ -635,6 +635,28 @@ TEST_F(MySQLDriver, KeyQueries_SortLimitRangeUpdateAndDelete)
     EXPECT_EQ(m_driver->GetRecordCount(u"TEILE"_s), 0);
 }
 
+// Two columns of one name (a field of two joined tables) are two fields of
+// the row, in the columns' order, each with its own value.
+TEST_F(MySQLDriver, Select_ColumnsOfOneNameAreFieldsOfTheirOwn)
+{
+    Connect();
+    for (const auto &[a, text] : { std::pair { u"A1"_s, u"x"_s }, std::pair { u"A2"_s, u"y"_s } })
+        Insert(u"TEILE"_s, Row({ { u"T_A"_s, a }, { u"T_B"_s, u"B"_s }, { u"T_TXT"_s, text } }));
+    const TZubQueryHandle query = m_driver->CreateAbfrageSqlString(
+        u"select a.t_a, b.t_a, a.t_txt from teile a join teile b on a.t_b = b.t_b "
+        u"where a.t_a = 'A1' and b.t_a = 'A2'"_s,
+        {}, {});
+    TZubRecord record;
+    m_driver->AbfrageGetRecord(query, record);
+    m_driver->AbfrageClose(query);
+    ASSERT_EQ(record.FieldCount(), 3);
+    EXPECT_EQ(record.GetField(0)->Value(), u"A1"_s);
+    EXPECT_EQ(record.GetField(1)->Value(), u"A2"_s);
+    EXPECT_EQ(record.GetField(2)->Value(), u"x"_s);
+    EXPECT_EQ(record.Value(u"T_A"_s), u"A1"_s);
+    EXPECT_EQ(record.Value(u"T_TXT"_s), u"x"_s);
+}
+
 TEST_F(MySQLDriver, StatementCache_ARepeatedQueryIsPreparedOnce)
 {
     Connect();
