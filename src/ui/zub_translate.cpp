@@ -17,6 +17,8 @@
 #include <QTranslator>
 
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -188,22 +190,43 @@ bool FindTextProperty(const QObject *component, const QByteArray &name, QMetaPro
         && property.metaType().id() == QMetaType::QString;
 }
 
+// The text properties of a class (FindTextProperty of each name of
+// kTextProperties, in that order) with their names, found once per class:
+// a class's properties do not change while the program runs.
+struct TTextProperty {
+    QMetaProperty Property;
+    QString Name;
+};
+
+const std::vector<TTextProperty> &TextPropertiesOf(const QObject *component)
+{
+    thread_local std::unordered_map<const QMetaObject *, std::vector<TTextProperty>> known;
+    const QMetaObject *meta = component->metaObject();
+    const auto found = known.find(meta);
+    if (found != known.end())
+        return found->second;
+    std::vector<TTextProperty> properties;
+    for (const char *name : kTextProperties) {
+        QMetaProperty property;
+        if (FindTextProperty(component, QByteArray(name), property))
+            properties.push_back({ property, QString::fromLatin1(name) });
+    }
+    return known.emplace(meta, std::move(properties)).first->second;
+}
+
 void TranslateOne(QObject *component)
 {
     TTranslationState &s = TranslationState();
     if (s.translator != nullptr)
         s.translator->TranslateFonts(component);
 
-    for (const char *name : kTextProperties) {
-        QMetaProperty property;
-        if (!FindTextProperty(component, QByteArray(name), property))
-            continue;
-        const QString value = property.read(component).toString();
+    for (const TTextProperty &text : TextPropertiesOf(component)) {
+        const QString value = text.Property.read(component).toString();
         if (value.isEmpty())
             continue;
-        const QString result = CallPropertyHook(component, value, QString::fromLatin1(name));
+        const QString result = CallPropertyHook(component, value, text.Name);
         if (result != value)
-            property.write(component, result);
+            text.Property.write(component, result);
     }
 
     if (component == QCoreApplication::instance()) {
