@@ -192,26 +192,34 @@ bool FindTextProperty(const QObject *component, const QByteArray &name, QMetaPro
 
 // The text properties of a class (FindTextProperty of each name of
 // kTextProperties, in that order) with their names, found once per class:
-// a class's properties do not change while the program runs.
+// a class's properties do not change while the program runs. A class of a
+// library loaded later where an unloaded one was has another name and is
+// looked up afresh.
 struct TTextProperty {
     QMetaProperty Property;
     QString Name;
 };
 
+struct TClassTextProperties {
+    QByteArray ClassName;
+    std::vector<TTextProperty> Properties;
+};
+
 const std::vector<TTextProperty> &TextPropertiesOf(const QObject *component)
 {
-    thread_local std::unordered_map<const QMetaObject *, std::vector<TTextProperty>> known;
+    thread_local std::unordered_map<const QMetaObject *, TClassTextProperties> known;
     const QMetaObject *meta = component->metaObject();
-    const auto found = known.find(meta);
-    if (found != known.end())
-        return found->second;
-    std::vector<TTextProperty> properties;
+    TClassTextProperties &entry = known[meta];
+    if (!entry.ClassName.isEmpty() && entry.ClassName == meta->className())
+        return entry.Properties;
+    entry.ClassName = meta->className();
+    entry.Properties.clear();
     for (const char *name : kTextProperties) {
         QMetaProperty property;
         if (FindTextProperty(component, QByteArray(name), property))
-            properties.push_back({ property, QString::fromLatin1(name) });
+            entry.Properties.push_back({ property, QString::fromLatin1(name) });
     }
-    return known.emplace(meta, std::move(properties)).first->second;
+    return entry.Properties;
 }
 
 void TranslateOne(QObject *component)
