@@ -162,10 +162,12 @@ protected:
             EXPECT_EQ(delivered[u"Known"_s], std::make_pair(u"T-known"_s, u"Known part"_s));
             EXPECT_EQ(delivered[u"Missing"_s], std::make_pair(u"(none)"_s, QString()));
         }
-        // the statement's columns
+        // the columns of the search's own statement (the one that reads
+        // the searched field with the texts)
         QString columns;
         for (const TSqlTraceRow &row : GetSqlTrace()) {
-            if (row.Statement.contains(u"sprache"_s, Qt::CaseInsensitive))
+            if (row.Statement.contains(u"sprache"_s, Qt::CaseInsensitive)
+                && row.Statement.contains(u"k_pos"_s, Qt::CaseInsensitive))
                 columns
                     = row.Statement.section(u" from "_s, 0, 0, QString::SectionCaseInsensitiveSeps)
                           .toLower();
