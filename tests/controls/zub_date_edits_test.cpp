@@ -101,7 +101,11 @@ TEST(DateEdit, EmptyPicker_StartsFromTodayOnAStepOrAKey)
     edit->setFocus();
     edit->setCurrentSection(QDateTimeEdit::DaySection);
     edit->stepBy(1);
-    EXPECT_EQ(edit->GetValue(), DateToStamp(QDate::currentDate().addDays(1)));
+    // a step of the day section stays within the month: on its last day
+    // the day stays
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(edit->GetValue(),
+        DateToStamp(today.day() < today.daysInMonth() ? today.addDays(1) : today));
     edit->SetValue(QString());
     ASSERT_TRUE(edit->IsUnassigned());
     QTest::keyClick(edit, Qt::Key_Up);
