@@ -92,9 +92,11 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
                 const QString field = i < m_carriedTextFields.size()
                     ? m_carriedTextFields.at(i)
                     : carried.Table + u'.' + carried.Field;
-                m_hitTexts.emplace(TKnownTexts::key_type { field, carried.Language,
-                                       owner->ValueOrEmpty(carried.Field) },
-                    texts.at(i));
+                // kept for the next searches too
+                const TKnownTexts::key_type key { field, carried.Language,
+                    owner->ValueOrEmpty(carried.Field) };
+                m_hitTexts.emplace(key, texts.at(i));
+                m_gridTexts.emplace(key, texts.at(i));
             }
         }
         // the records are ours to keep; they go with the hit the engine
@@ -286,8 +288,13 @@ void TFormStdSuche::SetCarriedTexts()
     }
     m_engine->CarriedFields = fields;
     // the multilingual columns of the hit's own row and material, as the
-    // grid shows them (head-row columns and plug-in columns are read apart)
+    // grid shows them (head-row columns and plug-in columns are read apart);
+    // none when the search before found all its texts kept, as a search in
+    // the same part of the catalogue does: the grid reads those it misses
     m_engine->CarriedTexts.clear();
+    m_carriedTextFields.clear();
+    if (m_textsKept)
+        return;
     const QString language = DatabaseLanguage();
     for (int i = 0; i < m_resultLayout->Count(); ++i) {
         const TStuecklistenFeld &field = *m_resultLayout->GetFeld(i);
@@ -299,7 +306,6 @@ void TFormStdSuche::SetCarriedTexts()
         m_engine->CarriedTexts.append({ table, field.GetFieldName(),
             field.Language.isEmpty() ? language : field.Language });
     }
-    m_carriedTextFields.clear();
     for (const TZubPartsSearch::TCarriedText &text : std::as_const(m_engine->CarriedTexts))
         m_carriedTextFields.append(text.Table + u'.' + text.Field);
 }
@@ -317,6 +323,8 @@ void TFormStdSuche::ForgetCatalogueRecords()
 {
     TZubSuchFormWithResultGrid::ForgetCatalogueRecords();
     m_gridTexts.clear();
+    m_textsKept = false;
+    ++m_timesForgotten;
 }
 
 void TFormStdSuche::DoSearch()
@@ -344,6 +352,8 @@ void TFormStdSuche::DoSearch()
     m_handedRow.reset();
     m_hitTexts.clear();
     ClearResults();
+    const size_t keptTexts = m_gridTexts.size();
+    const quint64 forgotten = m_timesForgotten;
     // the page drawn once in its searching state
     Btn_Clear->setEnabled(false);
     QCoreApplication::processEvents();
@@ -360,6 +370,9 @@ void TFormStdSuche::DoSearch()
             TryHistory(fields, values, false);
     }
     FlushHits(false);
+    // every text of a whole search found kept (none carried or read anew)
+    m_textsKept = !m_engine->Cancelled && m_rowsAdded > 0 && forgotten == m_timesForgotten
+        && m_gridTexts.size() == keptTexts;
 }
 
 void TFormStdSuche::TryHistory(TStuecklistenFelder &fields, QStringList &values, bool newer)

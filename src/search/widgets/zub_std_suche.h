@@ -114,6 +114,10 @@ private:
     TKnownTexts m_gridTexts;
     // the writes to the tables they come from when they were kept
     quint64 m_keptAtWrites = 0;
+    // the last search found every text of its hits kept: the next one does
+    // not have the statement read them again
+    bool m_textsKept = false;
+    quint64 m_timesForgotten = 0; // kept records forgotten, in all
     int m_rowsAdded = 0;
     QString m_foundText; // "!!Bauteile gefunden" in the interface language
     bool m_historyFallback = false;
