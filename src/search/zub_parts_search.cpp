@@ -760,7 +760,8 @@ TZubPartsSearch::TCarried TZubPartsSearch::CarryWholeRows(TSqlDbsSelect &select)
     // a select of the rows alone gets the materials by a left join: MAT's
     // primary key gives each row one material at most, so no row is lost or
     // repeated, and the grid needs no read of its own for them
-    const bool joinable = !read(Mat) && select.GetFromTable() != Mat && !select.FindJoin(Mat);
+    const bool joinable = JoinCarriedMaterials && !read(Mat) && select.GetFromTable() != Mat
+        && !select.FindJoin(Mat);
     if (read(Mat) || joinable) {
         carried.MatFields = names.Mat;
         if (!carried.MatFields.isEmpty()) {

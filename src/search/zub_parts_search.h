@@ -87,6 +87,9 @@ public:
     // hold beside the keys of the row and of its material and the fields of
     // CarriedTexts; empty: every field of both tables.
     QStringList CarriedFields;
+    // Whether a statement that reads the rows alone joins their materials
+    // to carry them (one that reads the materials carries them always).
+    bool JoinCarriedMaterials = true;
     // The database language in which multilingual fields are searched.
     QString SearchLanguage;
 

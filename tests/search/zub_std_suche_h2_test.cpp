@@ -753,73 +753,99 @@ TEST_F(StdSucheTest, Hits_HeadRowsKeptOverSearchesUntilTheirTablesAreWritten)
 }
 
 // A search in the same part of the catalogue as the ones before takes its
-// hits' texts from those kept and has its statement read none; a text the
-// program writes shows with the next search, and a search elsewhere shows
-// the texts a first search shows.
-TEST_F(StdSucheTest, Hits_TextsKeptOverSearchesUntilTheirTableIsWritten)
+// hits' texts and materials from those kept and has its statement read
+// none; a text or material the program writes shows with the next search,
+// and a search of more parts shows what a first search shows. Searched by a
+// material field (the statement joins the materials for the condition) and
+// by the row's material number (it joins them only to carry them).
+TEST_F(StdSucheTest, Hits_TextsAndMaterialsKeptOverSearchesUntilTheirTablesAreWritten)
 {
-    WriteSearchFields({ u"MAT.M_MATNR"_s });
-    const auto textReads = [] {
-        int reads = 0;
-        for (const TSqlTraceRow &row : GetSqlTrace())
-            reads += row.Statement.contains(u"sprache"_s, Qt::CaseInsensitive) ? 1 : 0;
-        return reads;
-    };
-    const auto firstSearch = [&](const QString &value) {
-        auto fresh = NewForm();
-        fresh->SetSearchValue(value, u"MAT.M_MATNR"_s);
-        fresh->ClickStart();
-        return GridRows(*fresh);
-    };
-    auto form = NewForm();
-    form->SetSearchValue(u"1*"_s, u"MAT.M_MATNR"_s);
-    ClearSqlTrace();
-    form->ClickStart();
-    const QStringList first = GridRows(*form);
-    ASSERT_GT(first.size(), 5);
-    ASSERT_GT(textReads(), 0);
-    form->ClickStart();
-    ClearSqlTrace();
-    form->ClickStart();
-    EXPECT_EQ(textReads(), 0);
-    EXPECT_EQ(GridRows(*form), first);
+    for (const QString &searched : { u"MAT.M_MATNR"_s, u"KATALOG.K_MATNR"_s }) {
+        SCOPED_TRACE(searched.toStdString());
+        WriteSearchFields({ searched });
+        const auto reads = [](const QString &what) {
+            int count = 0;
+            for (const TSqlTraceRow &row : GetSqlTrace())
+                count += row.Statement.contains(what, Qt::CaseInsensitive) ? 1 : 0;
+            return count;
+        };
+        const QString materialJoin = u"left outer join mat"_s;
+        const auto firstSearch = [&](const QString &value) {
+            auto fresh = NewForm();
+            fresh->SetSearchValue(value, searched);
+            fresh->ClickStart();
+            return GridRows(*fresh);
+        };
+        auto form = NewForm();
+        form->SetSearchValue(u"1*"_s, searched);
+        ClearSqlTrace();
+        form->ClickStart();
+        const QStringList first = GridRows(*form);
+        ASSERT_GT(first.size(), 5);
+        ASSERT_GT(reads(u"sprache"_s), 0);
+        if (searched.startsWith(u"KATALOG"_s))
+            ASSERT_EQ(reads(materialJoin), 1);
+        form->ClickStart();
+        ClearSqlTrace();
+        form->ClickStart();
+        EXPECT_EQ(reads(u"sprache"_s), 0);
+        EXPECT_EQ(reads(materialJoin), 0);
+        EXPECT_EQ(GridRows(*form), first);
 
-    // a hit's own text written by the program
-    const TResultEntryInfo *entry = form->ResultGrid()->Entry(0);
-    ASSERT_TRUE(entry);
-    TZubRecord katalog;
-    ASSERT_TRUE(dbs.ReadRecord(katalog, u"KATALOG"_s,
-        { entry->Record.ValueOrEmpty(u"K_VARI"_s), entry->Record.ValueOrEmpty(u"K_VER"_s),
-            entry->Record.ValueOrEmpty(u"K_LFDNR"_s) },
-        { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
-    TZubRecord material;
-    ASSERT_TRUE(dbs.ReadRecord(material, u"MAT"_s,
-        { katalog.ValueOrEmpty(u"K_MATNR"_s), katalog.ValueOrEmpty(u"K_MVER"_s) },
-        { u"M_MATNR"_s, u"M_VER"_s }));
-    ASSERT_FALSE(material.ValueOrEmpty(u"M_TEXTNR"_s).isEmpty());
-    const QString language = form->ResultGrid()->Language;
-    InOneTransaction([&] {
-        TZubRecord text;
-        text.SetValue(u"S_BENENN"_s, u"Renamed part"_s);
-        dbs.UpdateRecord(u"SPRACHE"_s, { u"S_FELD"_s, u"S_TEXTNR"_s, u"S_SPRACH"_s }, nullptr, text,
-            { u"MAT.M_TEXTNR"_s, material.ValueOrEmpty(u"M_TEXTNR"_s), language });
-    });
-    form->ClickStart();
-    const QStringList renamed = GridRows(*form);
-    ASSERT_EQ(renamed.size(), first.size());
-    EXPECT_TRUE(renamed.at(0).contains(u"| Renamed part"_s)) << renamed.at(0).toStdString();
-    EXPECT_EQ(renamed, firstSearch(u"1*"_s));
+        // the materials of two hits: the first one's text renamed, the
+        // other one given that text
+        std::vector<TZubRecord> materials;
+        QList<int> materialRows; // the grid row of each
+        for (int row = 0; row < form->GetRowCount() && materials.size() < 2; ++row) {
+            const TResultEntryInfo *entry = form->ResultGrid()->Entry(row);
+            TZubRecord katalog;
+            ASSERT_TRUE(dbs.ReadRecord(katalog, u"KATALOG"_s,
+                { entry->Record.ValueOrEmpty(u"K_VARI"_s), entry->Record.ValueOrEmpty(u"K_VER"_s),
+                    entry->Record.ValueOrEmpty(u"K_LFDNR"_s) },
+                { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
+            TZubRecord material;
+            ASSERT_TRUE(dbs.ReadRecord(material, u"MAT"_s,
+                { katalog.ValueOrEmpty(u"K_MATNR"_s), katalog.ValueOrEmpty(u"K_MVER"_s) },
+                { u"M_MATNR"_s, u"M_VER"_s }));
+            if (!material.ValueOrEmpty(u"M_TEXTNR"_s).isEmpty()
+                && (materials.empty()
+                    || (materials[0].ValueOrEmpty(u"M_TEXTNR"_s)
+                            != material.ValueOrEmpty(u"M_TEXTNR"_s)))) {
+                materials.push_back(material);
+                materialRows.append(row);
+            }
+        }
+        ASSERT_EQ(materials.size(), 2U);
+        const QString language = form->ResultGrid()->Language;
+        const QString name = u"Renamed part of "_s + searched;
+        InOneTransaction([&] {
+            TZubRecord text;
+            text.SetValue(u"S_BENENN"_s, name);
+            dbs.UpdateRecord(u"SPRACHE"_s, { u"S_FELD"_s, u"S_TEXTNR"_s, u"S_SPRACH"_s }, nullptr,
+                text, { u"MAT.M_TEXTNR"_s, materials[0].ValueOrEmpty(u"M_TEXTNR"_s), language });
+            TZubRecord number;
+            number.SetValue(u"M_TEXTNR"_s, materials[0].ValueOrEmpty(u"M_TEXTNR"_s));
+            dbs.UpdateRecord(u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, nullptr, number,
+                { materials[1].ValueOrEmpty(u"M_MATNR"_s), materials[1].ValueOrEmpty(u"M_VER"_s) });
+        });
+        form->ClickStart();
+        const QStringList renamed = GridRows(*form);
+        ASSERT_EQ(renamed.size(), first.size());
+        for (const int row : materialRows)
+            EXPECT_TRUE(renamed.at(row).contains(u"| "_s + name)) << renamed.at(row).toStdString();
+        EXPECT_EQ(renamed, firstSearch(u"1*"_s));
 
-    // and a search of more parts, after one part's texts were found kept
-    auto narrow = NewForm();
-    narrow->SetSearchValue(material.ValueOrEmpty(u"M_MATNR"_s), u"MAT.M_MATNR"_s);
-    for (int i = 0; i < 3; ++i)
+        // and a search of more parts, after one part's were found kept
+        auto narrow = NewForm();
+        narrow->SetSearchValue(materials[1].ValueOrEmpty(u"M_MATNR"_s), searched);
+        for (int i = 0; i < 3; ++i)
+            narrow->ClickStart();
+        ASSERT_GT(narrow->GetRowCount(), 0);
+        ASSERT_LT(narrow->GetRowCount(), renamed.size());
+        narrow->SetSearchValue(u"1*"_s, searched);
         narrow->ClickStart();
-    ASSERT_GT(narrow->GetRowCount(), 0);
-    ASSERT_LT(narrow->GetRowCount(), renamed.size());
-    narrow->SetSearchValue(u"1*"_s, u"MAT.M_MATNR"_s);
-    narrow->ClickStart();
-    EXPECT_EQ(GridRows(*narrow), renamed);
+        EXPECT_EQ(GridRows(*narrow), renamed);
+    }
 }
 
 // The assemblies' icons kept over the searches follow a change of the

@@ -103,8 +103,19 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
         // reports next, the one of this row
         TKnownPartRow &kept = m_handedRow.emplace();
         kept.Row = std::move(row);
-        if (material)
+        const std::pair<QString, QString> materialKey { kept.Row.ValueOrEmpty(u"K_MATNR"_s),
+            kept.Row.ValueOrEmpty(u"K_MVER"_s) };
+        if (material) {
+            if (m_keptMaterials.try_emplace(materialKey, *material).second)
+                ++m_materialsMissed;
             kept.Material = std::move(*material);
+        } else if (!engine.JoinCarriedMaterials) {
+            const auto known = m_keptMaterials.find(materialKey);
+            if (known != m_keptMaterials.end())
+                kept.Material = known->second;
+            else
+                ++m_materialsMissed;
+        }
     };
     // A search in the same part of the catalogue as the one before finds
     // hits of the same assemblies: their head rows and texts are read once.
@@ -287,6 +298,12 @@ void TFormStdSuche::SetCarriedTexts()
             fields.append(table + u'.' + field.GetFieldName());
     }
     m_engine->CarriedFields = fields;
+    if (fields != m_keptMaterialFields) {
+        m_keptMaterials.clear();
+        m_keptMaterialFields = fields;
+        m_materialsKept = false;
+    }
+    m_engine->JoinCarriedMaterials = !m_materialsKept;
     // the multilingual columns of the hit's own row and material, as the
     // grid shows them (head-row columns and plug-in columns are read apart);
     // none when the search before found all its texts kept, as a search in
@@ -324,6 +341,8 @@ void TFormStdSuche::ForgetCatalogueRecords()
     TZubSuchFormWithResultGrid::ForgetCatalogueRecords();
     m_gridTexts.clear();
     m_textsKept = false;
+    m_keptMaterials.clear();
+    m_materialsKept = false;
     ++m_timesForgotten;
 }
 
@@ -333,6 +352,7 @@ void TFormStdSuche::DoSearch()
     // whole of a large catalogue starts afresh
     constexpr size_t KeptAssemblies = 4096;
     constexpr size_t KeptTexts = 65536;
+    constexpr size_t KeptMaterials = 65536;
     // and the program's own writes (the authoring's, a plug-in's) to the
     // rows they come from are seen
     quint64 writes = 0;
@@ -341,6 +361,7 @@ void TFormStdSuche::DoSearch()
             writes += database->TableWrites(table);
     }
     if (KeptAssemblyCount() > KeptAssemblies || m_gridTexts.size() > KeptTexts
+        || m_keptMaterials.size() > KeptMaterials
         || writes != m_keptAtWrites)
         ForgetCatalogueRecords();
     m_keptAtWrites = writes;
@@ -354,6 +375,7 @@ void TFormStdSuche::DoSearch()
     ClearResults();
     const size_t keptTexts = m_gridTexts.size();
     const quint64 forgotten = m_timesForgotten;
+    m_materialsMissed = 0;
     // the page drawn once in its searching state
     Btn_Clear->setEnabled(false);
     QCoreApplication::processEvents();
@@ -370,9 +392,11 @@ void TFormStdSuche::DoSearch()
             TryHistory(fields, values, false);
     }
     FlushHits(false);
-    // every text of a whole search found kept (none carried or read anew)
-    m_textsKept = !m_engine->Cancelled && m_rowsAdded > 0 && forgotten == m_timesForgotten
-        && m_gridTexts.size() == keptTexts;
+    // every text and material of a whole search found kept (none carried or
+    // read anew)
+    const bool whole = !m_engine->Cancelled && m_rowsAdded > 0 && forgotten == m_timesForgotten;
+    m_textsKept = whole && m_gridTexts.size() == keptTexts;
+    m_materialsKept = whole && m_materialsMissed == 0;
 }
 
 void TFormStdSuche::TryHistory(TStuecklistenFelder &fields, QStringList &values, bool newer)

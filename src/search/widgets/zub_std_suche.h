@@ -10,6 +10,7 @@
 
 #include "model/zub_navigation_path.h"
 
+#include <map>
 #include <memory>
 
 class QLabel;
@@ -117,6 +118,13 @@ private:
     // the last search found every text of its hits kept: the next one does
     // not have the statement read them again
     bool m_textsKept = false;
+    // the materials the search carried with its hits, by number and version,
+    // with the fields they were carried with; kept as the texts are, and
+    // the statement joins none while the last search found all kept
+    std::map<std::pair<QString, QString>, TZubRecord> m_keptMaterials;
+    QStringList m_keptMaterialFields;
+    bool m_materialsKept = false;
+    int m_materialsMissed = 0; // those of a search's hits found neither way
     quint64 m_timesForgotten = 0; // kept records forgotten, in all
     int m_rowsAdded = 0;
     QString m_foundText; // "!!Bauteile gefunden" in the interface language
