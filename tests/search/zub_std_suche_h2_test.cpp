@@ -764,12 +764,18 @@ TEST_F(StdSucheTest, Hits_TextsAndMaterialsKeptOverSearchesUntilTheirTablesAreWr
         SCOPED_TRACE(searched.toStdString());
         WriteSearchFields({ searched });
         const auto reads = [](const QString &what) {
+            const QRegularExpression named(
+                what, QRegularExpression::CaseInsensitiveOption);
             int count = 0;
             for (const TSqlTraceRow &row : GetSqlTrace())
-                count += row.Statement.contains(what, Qt::CaseInsensitive) ? 1 : 0;
+                count += named.match(row.Statement).hasMatch() ? 1 : 0;
             return count;
         };
         const QString materialJoin = u"left outer join mat"_s;
+        // the statements that read MAT: the search's own one when it searches
+        // a material field, else none
+        const QString materialTable = u"\\bmat\\b"_s;
+        const int materialReads = searched.startsWith(u"MAT"_s) ? 1 : 0;
         const auto firstSearch = [&](const QString &value) {
             auto fresh = NewForm();
             fresh->SetSearchValue(value, searched);
@@ -790,6 +796,7 @@ TEST_F(StdSucheTest, Hits_TextsAndMaterialsKeptOverSearchesUntilTheirTablesAreWr
         form->ClickStart();
         EXPECT_EQ(reads(u"sprache"_s), 0);
         EXPECT_EQ(reads(materialJoin), 0);
+        EXPECT_EQ(reads(materialTable), materialReads);
         EXPECT_EQ(GridRows(*form), first);
 
         // the materials of two hits: the first one's text renamed, the
@@ -844,6 +851,23 @@ TEST_F(StdSucheTest, Hits_TextsAndMaterialsKeptOverSearchesUntilTheirTablesAreWr
         ASSERT_LT(narrow->GetRowCount(), renamed.size());
         narrow->SetSearchValue(u"1*"_s, searched);
         narrow->ClickStart();
+        EXPECT_EQ(GridRows(*narrow), renamed);
+        // whose texts and materials the next searches keep
+        narrow->ClickStart();
+        ClearSqlTrace();
+        narrow->ClickStart();
+        EXPECT_EQ(reads(u"sprache"_s), 0);
+        EXPECT_EQ(reads(materialTable), materialReads);
+        EXPECT_EQ(GridRows(*narrow), renamed);
+
+        // a search that finds nothing tells nothing of what the next needs
+        narrow->SetSearchValue(u"NO-SUCH-PART"_s, searched);
+        narrow->ClickStart();
+        ASSERT_EQ(narrow->GetRowCount(), 0);
+        narrow->SetSearchValue(u"1*"_s, searched);
+        ClearSqlTrace();
+        narrow->ClickStart();
+        EXPECT_GT(reads(u"sprache"_s), 0);
         EXPECT_EQ(GridRows(*narrow), renamed);
     }
 }

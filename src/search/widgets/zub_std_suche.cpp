@@ -92,11 +92,10 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
                 const QString field = i < m_carriedTextFields.size()
                     ? m_carriedTextFields.at(i)
                     : carried.Table + u'.' + carried.Field;
-                // kept for the next searches too
-                const TKnownTexts::key_type key { field, carried.Language,
-                    owner->ValueOrEmpty(carried.Field) };
-                m_hitTexts.emplace(key, texts.at(i));
-                m_gridTexts.emplace(key, texts.at(i));
+                // given with the hits' batch and kept for the next searches
+                m_gridTexts.emplace(TKnownTexts::key_type { field, carried.Language,
+                                        owner->ValueOrEmpty(carried.Field) },
+                    texts.at(i));
             }
         }
         // the records are ours to keep; they go with the hit the engine
@@ -105,17 +104,19 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
         kept.Row = std::move(row);
         const std::pair<QString, QString> materialKey { kept.Row.ValueOrEmpty(u"K_MATNR"_s),
             kept.Row.ValueOrEmpty(u"K_MVER"_s) };
+        // the material carried is kept; one not carried is taken from those
+        // kept, else the grid reads it
         if (material) {
-            if (m_keptMaterials.try_emplace(materialKey, *material).second)
-                ++m_materialsMissed;
+            m_keptMaterials.try_emplace(materialKey, *material);
             kept.Material = std::move(*material);
-        } else if (!engine.JoinCarriedMaterials) {
-            const auto known = m_keptMaterials.find(materialKey);
-            if (known != m_keptMaterials.end())
-                kept.Material = known->second;
-            else
-                ++m_materialsMissed;
+            return;
         }
+        const auto known = engine.JoinCarriedMaterials ? m_keptMaterials.end()
+                                                       : m_keptMaterials.find(materialKey);
+        if (known != m_keptMaterials.end())
+            kept.Material = known->second;
+        else
+            ++m_materialsMissed;
     };
     // A search in the same part of the catalogue as the one before finds
     // hits of the same assemblies: their head rows and texts are read once.
@@ -343,7 +344,6 @@ void TFormStdSuche::ForgetCatalogueRecords()
     m_textsKept = false;
     m_keptMaterials.clear();
     m_materialsKept = false;
-    ++m_timesForgotten;
 }
 
 void TFormStdSuche::DoSearch()
@@ -371,10 +371,8 @@ void TFormStdSuche::DoSearch()
     m_hits.Clear();
     m_hitRows.clear();
     m_handedRow.reset();
-    m_hitTexts.clear();
     ClearResults();
     const size_t keptTexts = m_gridTexts.size();
-    const quint64 forgotten = m_timesForgotten;
     m_materialsMissed = 0;
     // the page drawn once in its searching state
     Btn_Clear->setEnabled(false);
@@ -394,7 +392,7 @@ void TFormStdSuche::DoSearch()
     FlushHits(false);
     // every text and material of a whole search found kept (none carried or
     // read anew)
-    const bool whole = !m_engine->Cancelled && m_rowsAdded > 0 && forgotten == m_timesForgotten;
+    const bool whole = !m_engine->Cancelled && m_rowsAdded > 0;
     m_textsKept = whole && m_gridTexts.size() == keptTexts;
     m_materialsKept = whole && m_materialsMissed == 0;
 }
@@ -479,13 +477,12 @@ void TFormStdSuche::FlushHits(bool throttled)
                 m_rowsAdded += added;
                 JumpToFirstHit();
             },
-            &m_hitRows, &m_hitTexts, &m_gridTexts);
+            &m_hitRows, nullptr, &m_gridTexts);
         passed = true;
     }
     if (passed) {
         m_hits.Flushed();
         m_hitRows.clear();
-        m_hitTexts.clear();
     }
 }
 

@@ -104,14 +104,12 @@ private:
     TKnownPartRows m_hitRows;
     // the row the engine handed over with the hit it reports next
     std::optional<TKnownPartRow> m_handedRow;
-    // the texts the search read with them
-    TKnownTexts m_hitTexts;
     // "TABLE.FIELD" of each of the engine's carried texts
     QStringList m_carriedTextFields;
-    // the texts the grid read apart (those of the hits' assemblies, which
-    // many batches and searches share), given with every batch; kept with
-    // the assemblies' head rows until the catalogue's data or the settings
-    // change
+    // the texts the search carried with its hits and those the grid read
+    // apart (those of the hits' assemblies, which many batches and searches
+    // share), given with every batch; kept with the assemblies' head rows
+    // until the catalogue's data or the settings change
     TKnownTexts m_gridTexts;
     // the writes to the tables they come from when they were kept
     quint64 m_keptAtWrites = 0;
@@ -120,12 +118,12 @@ private:
     bool m_textsKept = false;
     // the materials the search carried with its hits, by number and version,
     // with the fields they were carried with; kept as the texts are, and
-    // the statement joins none while the last search found all kept
+    // the statement joins none while the last search had every hit's one
+    // (carried or kept)
     std::map<std::pair<QString, QString>, TZubRecord> m_keptMaterials;
     QStringList m_keptMaterialFields;
     bool m_materialsKept = false;
-    int m_materialsMissed = 0; // those of a search's hits found neither way
-    quint64 m_timesForgotten = 0; // kept records forgotten, in all
+    int m_materialsMissed = 0; // the hits of a search that had none
     int m_rowsAdded = 0;
     QString m_foundText; // "!!Bauteile gefunden" in the interface language
     bool m_historyFallback = false;
