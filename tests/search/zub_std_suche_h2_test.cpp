@@ -835,7 +835,16 @@ TEST_F(StdSucheTest, Hits_TextsAndMaterialsKeptOverSearchesUntilTheirTablesAreWr
             dbs.UpdateRecord(u"MAT"_s, { u"M_MATNR"_s, u"M_VER"_s }, nullptr, number,
                 { materials[1].ValueOrEmpty(u"M_MATNR"_s), materials[1].ValueOrEmpty(u"M_VER"_s) });
         });
+        ClearSqlTrace();
         form->ClickStart();
+        // the search's own statement carries them afresh
+        const QList<TSqlTraceRow> trace = GetSqlTrace();
+        const auto own = std::find_if(trace.begin(), trace.end(),
+            [](const TSqlTraceRow &row) { return row.Statement.contains(u" like "_s); });
+        ASSERT_NE(own, trace.end());
+        EXPECT_TRUE(own->Statement.contains(u"sprache"_s)) << own->Statement.toStdString();
+        EXPECT_EQ(own->Statement.contains(materialJoin), materialReads == 0)
+            << own->Statement.toStdString();
         const QStringList renamed = GridRows(*form);
         ASSERT_EQ(renamed.size(), first.size());
         for (const int row : materialRows)

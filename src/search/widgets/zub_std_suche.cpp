@@ -299,11 +299,6 @@ void TFormStdSuche::SetCarriedTexts()
             fields.append(table + u'.' + field.GetFieldName());
     }
     m_engine->CarriedFields = fields;
-    if (fields != m_keptMaterialFields) {
-        m_keptMaterials.clear();
-        m_keptMaterialFields = fields;
-        m_materialsKept = false;
-    }
     m_engine->JoinCarriedMaterials = !m_materialsKept;
     // the multilingual columns of the hit's own row and material, as the
     // grid shows them (head-row columns and plug-in columns are read apart);

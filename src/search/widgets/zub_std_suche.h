@@ -117,11 +117,10 @@ private:
     // not have the statement read them again
     bool m_textsKept = false;
     // the materials the search carried with its hits, by number and version,
-    // with the fields they were carried with; kept as the texts are, and
-    // the statement joins none while the last search had every hit's one
-    // (carried or kept)
+    // with the fields the result layout has carried (forgotten with the
+    // settings); kept as the texts are, and the statement joins none while
+    // the last search had every hit's one (carried or kept)
     std::map<std::pair<QString, QString>, TZubRecord> m_keptMaterials;
-    QStringList m_keptMaterialFields;
     bool m_materialsKept = false;
     int m_materialsMissed = 0; // the hits of a search that had none
     int m_rowsAdded = 0;
