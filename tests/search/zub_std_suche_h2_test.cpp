@@ -850,6 +850,9 @@ TEST_F(StdSucheTest, Hits_TextsAndMaterialsKeptOverSearchesUntilTheirTablesAreWr
         for (const int row : materialRows)
             EXPECT_TRUE(renamed.at(row).contains(u"| "_s + name)) << renamed.at(row).toStdString();
         EXPECT_EQ(renamed, firstSearch(u"1*"_s));
+        // and so do the searches after it, which take them kept
+        form->ClickStart();
+        EXPECT_EQ(GridRows(*form), renamed);
 
         // and a search of more parts, after one part's were found kept
         auto narrow = NewForm();
