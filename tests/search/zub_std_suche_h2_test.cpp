@@ -49,6 +49,30 @@ const QString AnyText = u"*"_s;
 class StdSucheTest : public zubtest::TDemoH2Test
 {
 protected:
+    // The parts-list row of a grid row and the material of a parts-list
+    // row, each read by its key; empty when there is none.
+    TZubRecord RowOf(const TFormStdSuche &form, int row)
+    {
+        TZubRecord katalog;
+        const TResultEntryInfo *entry = form.ResultGrid()->Entry(row);
+        if (!entry
+            || !dbs.ReadRecord(katalog, u"KATALOG"_s,
+                { entry->Record.ValueOrEmpty(u"K_VARI"_s), entry->Record.ValueOrEmpty(u"K_VER"_s),
+                    entry->Record.ValueOrEmpty(u"K_LFDNR"_s) },
+                { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }))
+            return TZubRecord();
+        return katalog;
+    }
+    TZubRecord MaterialOf(const TZubRecord &katalog)
+    {
+        TZubRecord material;
+        if (!dbs.ReadRecord(material, u"MAT"_s,
+                { katalog.ValueOrEmpty(u"K_MATNR"_s), katalog.ValueOrEmpty(u"K_MVER"_s) },
+                { u"M_MATNR"_s, u"M_VER"_s }))
+            return TZubRecord();
+        return material;
+    }
+
     void TearDown() override
     {
         SetPartHistoryService({});
@@ -804,16 +828,8 @@ TEST_F(StdSucheTest, Hits_TextsAndMaterialsKeptOverSearchesUntilTheirTablesAreWr
         std::vector<TZubRecord> materials;
         QList<int> materialRows; // the grid row of each
         for (int row = 0; row < form->GetRowCount() && materials.size() < 2; ++row) {
-            const TResultEntryInfo *entry = form->ResultGrid()->Entry(row);
-            TZubRecord katalog;
-            ASSERT_TRUE(dbs.ReadRecord(katalog, u"KATALOG"_s,
-                { entry->Record.ValueOrEmpty(u"K_VARI"_s), entry->Record.ValueOrEmpty(u"K_VER"_s),
-                    entry->Record.ValueOrEmpty(u"K_LFDNR"_s) },
-                { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
-            TZubRecord material;
-            ASSERT_TRUE(dbs.ReadRecord(material, u"MAT"_s,
-                { katalog.ValueOrEmpty(u"K_MATNR"_s), katalog.ValueOrEmpty(u"K_MVER"_s) },
-                { u"M_MATNR"_s, u"M_VER"_s }));
+            const TZubRecord material = MaterialOf(RowOf(*form, row));
+            ASSERT_GT(material.FieldCount(), 0);
             if (!material.ValueOrEmpty(u"M_TEXTNR"_s).isEmpty()
                 && (materials.empty()
                     || (materials[0].ValueOrEmpty(u"M_TEXTNR"_s)
@@ -961,16 +977,8 @@ TEST_F(StdSucheTest, Hits_CarriedTextsShowAsReadByKey)
         probe->SetSearchValue(u"1*"_s, u"MAT.M_MATNR"_s);
         probe->ClickStart();
         for (int row = 0; row < probe->GetRowCount() && numbers.size() < 2; ++row) {
-            const TResultEntryInfo *entry = probe->ResultGrid()->Entry(row);
-            TZubRecord katalog;
-            ASSERT_TRUE(dbs.ReadRecord(katalog, u"KATALOG"_s,
-                { entry->Record.ValueOrEmpty(u"K_VARI"_s), entry->Record.ValueOrEmpty(u"K_VER"_s),
-                    entry->Record.ValueOrEmpty(u"K_LFDNR"_s) },
-                { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
-            TZubRecord material;
-            ASSERT_TRUE(dbs.ReadRecord(material, u"MAT"_s,
-                { katalog.ValueOrEmpty(u"K_MATNR"_s), katalog.ValueOrEmpty(u"K_MVER"_s) },
-                { u"M_MATNR"_s, u"M_VER"_s }));
+            const TZubRecord material = MaterialOf(RowOf(*probe, row));
+            ASSERT_GT(material.FieldCount(), 0);
             const QString number = material.ValueOrEmpty(u"M_TEXTNR"_s);
             if (!number.isEmpty() && !numbers.contains(number)) {
                 numbers.append(number);
@@ -1005,16 +1013,8 @@ TEST_F(StdSucheTest, Hits_CarriedTextsShowAsReadByKey)
     // texts, in batches, name only the others)
     std::set<QString> carriedNumbers;
     for (int row = 0; row < form->GetRowCount(); ++row) {
-        const TResultEntryInfo *entry = form->ResultGrid()->Entry(row);
-        TZubRecord katalog;
-        TZubRecord material;
-        ASSERT_TRUE(dbs.ReadRecord(katalog, u"KATALOG"_s,
-            { entry->Record.ValueOrEmpty(u"K_VARI"_s), entry->Record.ValueOrEmpty(u"K_VER"_s),
-                entry->Record.ValueOrEmpty(u"K_LFDNR"_s) },
-            { u"K_VARI"_s, u"K_VER"_s, u"K_LFDNR"_s }));
-        ASSERT_TRUE(dbs.ReadRecord(material, u"MAT"_s,
-            { katalog.ValueOrEmpty(u"K_MATNR"_s), katalog.ValueOrEmpty(u"K_MVER"_s) },
-            { u"M_MATNR"_s, u"M_VER"_s }));
+        const TZubRecord material = MaterialOf(RowOf(*form, row));
+        ASSERT_GT(material.FieldCount(), 0);
         const QString number = material.ValueOrEmpty(u"M_TEXTNR"_s);
         QString text;
         dbs.GetText(u"MAT.M_TEXTNR"_s, language, text, false, number);
