@@ -89,12 +89,10 @@ TFormStdSuche::TFormStdSuche(QWidget *owner)
             const TZubPartsSearch::TCarriedText &carried = engine.CarriedTexts.at(i);
             const TZubRecord *owner = carried.Table == u"MAT"_s ? material : &row;
             if (owner) {
-                const QString field = i < m_carriedTextFields.size()
-                    ? m_carriedTextFields.at(i)
-                    : carried.Table + u'.' + carried.Field;
                 // given with the hits' batch and kept for the next searches
-                m_gridTexts.emplace(TKnownTexts::key_type { field, carried.Language,
-                                        owner->ValueOrEmpty(carried.Field) },
+                m_gridTexts.emplace(
+                    TKnownTexts::key_type { carried.Table + u'.' + carried.Field,
+                        carried.Language, owner->ValueOrEmpty(carried.Field) },
                     texts.at(i));
             }
         }
@@ -305,7 +303,6 @@ void TFormStdSuche::SetCarriedTexts()
     // none when the search before found all its texts kept, as a search in
     // the same part of the catalogue does: the grid reads those it misses
     m_engine->CarriedTexts.clear();
-    m_carriedTextFields.clear();
     if (m_textsKept)
         return;
     const QString language = DatabaseLanguage();
@@ -319,8 +316,6 @@ void TFormStdSuche::SetCarriedTexts()
         m_engine->CarriedTexts.append({ table, field.GetFieldName(),
             field.Language.isEmpty() ? language : field.Language });
     }
-    for (const TZubPartsSearch::TCarriedText &text : std::as_const(m_engine->CarriedTexts))
-        m_carriedTextFields.append(text.Table + u'.' + text.Field);
 }
 
 void TFormStdSuche::RunOnce(TStuecklistenFelder &fields, QStringList &values)

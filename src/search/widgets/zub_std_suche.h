@@ -104,8 +104,6 @@ private:
     TKnownPartRows m_hitRows;
     // the row the engine handed over with the hit it reports next
     std::optional<TKnownPartRow> m_handedRow;
-    // "TABLE.FIELD" of each of the engine's carried texts
-    QStringList m_carriedTextFields;
     // the texts the search carried with its hits and those the grid read
     // apart (those of the hits' assemblies, which many batches and searches
     // share), given with every batch; kept with the assemblies' head rows
