@@ -380,8 +380,8 @@ void TFormStdSuche::DoSearch()
             TryHistory(fields, values, false);
     }
     FlushHits(false);
-    // every text and material of a whole search found kept (none carried or
-    // read anew)
+    // after a whole search: every text found kept (none carried anew or
+    // read by the grid), every hit's material carried or found kept
     const bool whole = !m_engine->Cancelled && m_rowsAdded > 0;
     m_textsKept = whole && m_gridTexts.size() == keptTexts;
     m_materialsKept = whole && m_materialsMissed == 0;
