@@ -199,7 +199,9 @@ void TFormEditOrderItemQuantity::UpdateSums()
 
 QString TFormEditOrderItemQuantity::Currency() const
 {
-    return m_section == QuoteSectionIndex ? m_order.UseWkz() : m_order.BaseWkz();
+    // both sections price the list price times the order's factor, so both
+    // are in the currency the order uses
+    return m_order.UseWkz();
 }
 
 QString TFormEditOrderItemQuantity::SectionKey() const
@@ -421,9 +423,10 @@ void TFormEditOrderItemQuantity::AcceptFloat(int row, int column, const QString 
         return;
     TBasketItem &item = *m_order.Items.GetItem(row);
     const QString source = SourceOf(item, *field);
-    const QString value = FormatFloatWidth(u'f', 0, 2, StrToFloatDot(text));
-    if (value != FormatFloatWidth(u'f', 0, 2, StrToFloatDot(m_floatStart))
-        && IsPriceColumn(source)) {
+    // two decimals, ties to even as every computed price; the typed text is
+    // read as it stands, never through a double
+    const QString value = TZubDecimal::Parse(text).ToFixedText(2);
+    if (value != TZubDecimal::Parse(m_floatStart).ToFixedText(2) && IsPriceColumn(source)) {
         Calc(item).SetUserPrice(true);
     }
     item.SetFieldValue(source, field->Verwendungsfeld, value);

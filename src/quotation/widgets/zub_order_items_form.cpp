@@ -16,6 +16,7 @@
 #include "model/zub_navigation_path.h"
 #include "model/zub_record.h"
 #include "orders/widgets/zub_std_dlg_menge.h"
+#include "orders/zub_order_database.h"
 #include "relatedinfo/zub_related_info_registry.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_pictures.h"
@@ -411,10 +412,11 @@ bool TFormOrderItems::IncreaseQuantity(int row, const QString &added, bool ask)
         return true;
     if (!AskOrderDetails(item, quantity, false))
         return false;
-    // the confirmed quantity is the quote's as entered, with its position price
+    // the confirmed quantity is the quote's as entered, with its position
+    // price; an item-price discount is already in the unit price
     item.QuoteCalc.SetUserQuantity(item.QuoteCalc.Quantity());
-    item.QuoteCalc.Recalculate(
-        m_order.QuoteQuantityRounding(), false, u"ORDERITEM.OI_QQUANTU"_s);
+    item.QuoteCalc.Recalculate(m_order.QuoteQuantityRounding(),
+        m_order.QuoteDiscountTypeCalc() == DiscountOnItemPrice, u"ORDERITEM.OI_QQUANTU"_s);
     return true;
 }
 
