@@ -27,6 +27,7 @@
 #include "print/widgets/zub_preview_form.h"
 #include "quotation/widgets/zub_address_manager.h"
 #include "quotation/widgets/zub_address_select.h"
+#include "quotation/widgets/zub_additional_charges_form.h"
 #include "quotation/widgets/zub_config_rabatt.h"
 #include "quotation/widgets/zub_drop_down_tree.h"
 #include "quotation/widgets/zub_edit_order_item_quantity.h"
@@ -291,6 +292,15 @@ protected:
     }
 
     // The texts of every cell of a grid, without their markup.
+    static QStringList HeaderTexts(TQKStringGrid &grid)
+    {
+        QStringList texts;
+        const QAbstractItemModel *model = grid.model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            texts += model->headerData(column, Qt::Horizontal).toString();
+        return texts;
+    }
+
     static QStringList GridTexts(TQKStringGrid &grid)
     {
         QStringList texts;
@@ -962,6 +972,8 @@ TEST_F(QuotationJourney, QuoteInTheSecondCurrency_CentsInGridAndPdf_EditedQuanti
     // the quote in US dollars: 0.15 and 4.55 at the rate 1.1 are 0.16 and 5.00
     QStringList wizardCells;
     QString wizardSum;
+    QStringList wizardCaptions;
+    QStringList chargeLabels;
     bool wizardShown = false;
     WhenModal<TFormQuote>([&](TFormQuote &wizard) {
         wizardShown = true;
@@ -972,9 +984,26 @@ TEST_F(QuotationJourney, QuoteInTheSecondCurrency_CentsInGridAndPdf_EditedQuanti
             QTest::keyClick(currency, Qt::Key_Down);
         ASSERT_TRUE(currency->currentText().contains(u"USD")) << currency->currentText().toStdString();
         Settle();
+        // on, page by page, to the quantities and the charges
+        QPushButton *next = wizard.ButtonPanel->GetButton(btWeiter);
+        while (wizard.CurrentPage() < TFormQuote::PageQuantities && next->isEnabled())
+            QTest::mouseClick(next, Qt::LeftButton);
+        Settle();
         wizardCells = GridTexts(*wizard.ItemGrid->Grid);
         wizardSum = wizard.ItemGrid->edtSumWithOutTax->text();
+        wizardCaptions = HeaderTexts(*wizard.ItemGrid->Grid)
+            + QStringList { wizard.ItemGrid->lblSumWithOutTax->text(),
+                  wizard.ItemGrid->lblSumTax->text(), wizard.ItemGrid->lblSum->text() };
         SaveWidgetPicture(wizard, u"quotation_quote_usd"_s);
+        QTest::mouseClick(next, Qt::LeftButton);
+        Settle();
+        EXPECT_EQ(wizard.CurrentPage(), int(TFormQuote::PageCharges));
+        // the charges' labels in German, their sums in the quote's currency
+        chargeLabels = { wizard.Charges->lblSumTaxable->text(), wizard.Charges->lblSumTax->text(),
+            wizard.Charges->lblSumNotTaxable->text(), wizard.Charges->lblTotal->text(),
+            wizard.Charges->GridCharges->horizontalHeaderItem(TFormAdditionalCharges::ColumnAmount)
+                ->text() };
+        SaveWidgetPicture(wizard, u"quotation_quote_usd_charges"_s);
         QTest::mouseClick(wizard.ButtonPanel->GetButton(btStarten), Qt::LeftButton);
     });
     WhenMenuShown(page->menuCreateQuote);
@@ -988,6 +1017,20 @@ TEST_F(QuotationJourney, QuoteInTheSecondCurrency_CentsInGridAndPdf_EditedQuanti
     EXPECT_TRUE(hasCell(u"0.16"_s)) << wizardCells.join(u" | "_s).toStdString();
     EXPECT_TRUE(hasCell(u"5.00"_s)) << wizardCells.join(u" | "_s).toStdString();
     EXPECT_TRUE(wizardSum.startsWith(u"5.16"_s)) << wizardSum.toStdString();
+    // the demo shows prices without their currency: every caption of an
+    // amount carries the quote's, never the base currency; the charges'
+    // labels stand in German
+    for (const QString &caption : wizardCaptions.filter(u"preis"_s, Qt::CaseInsensitive)
+             + wizardCaptions.filter(u"Summe"_s) + wizardCaptions.filter(u"Steuer"_s))
+        EXPECT_TRUE(caption.contains(u"(USD)"_s)) << caption.toStdString();
+    EXPECT_EQ(wizardCaptions.filter(u"(USD)"_s).size(), 5) << wizardCaptions.join(u" | "_s).toStdString();
+    EXPECT_TRUE(wizardCaptions.filter(u"EUR"_s).isEmpty()) << wizardCaptions.join(u" | "_s).toStdString();
+    ASSERT_EQ(chargeLabels.size(), 5);
+    for (const QString &label : chargeLabels) {
+        EXPECT_TRUE(label.contains(u"(USD)"_s)) << label.toStdString();
+        EXPECT_FALSE(label.contains(u"Charges"_s) || label.startsWith(u"Tax"_s))
+            << "an English label in the German interface: " << label.toStdString();
+    }
     std::unique_ptr<TOrder> stored = Stored(*page, id);
     ASSERT_EQ(stored->Items.Count(), 2);
     EXPECT_EQ(stored->UseWkz(), u"USD"_s);
@@ -1024,6 +1067,9 @@ TEST_F(QuotationJourney, QuoteInTheSecondCurrency_CentsInGridAndPdf_EditedQuanti
     ASSERT_TRUE(WaitUntil([&] { return items->RowCount() == 2; }));
     Settle();
     EXPECT_TRUE(GridTexts(*items).contains(u"2"_s)) << GridTexts(*items).join(u" | "_s).toStdString();
+    // the basket's list price is the catalogue's, in euro, and says so
+    EXPECT_TRUE(HeaderTexts(*items).contains(u"Preis EUR"_s))
+        << HeaderTexts(*items).join(u" | "_s).toStdString();
     EXPECT_EQ(Stored(*page, id)->Items.GetItem(0)->QuoteCalc.UserQuantity(), 2);
 
     // printed: the preview's pages saved as a PDF file
@@ -1060,4 +1106,39 @@ TEST_F(QuotationJourney, QuoteInTheSecondCurrency_CentsInGridAndPdf_EditedQuanti
     EXPECT_TRUE(words.contains(u"2"_s)) << text.toStdString();
     Settle();
     SavePicture(u"quotation_quote_usd_printed"_s);
+
+    // the order of the printed quote: its quantities and sums in US dollars
+    // as well, the prices being the quote's list prices at the same rate
+    ASSERT_TRUE(WaitUntil([&] { return page->menuCreateOrder->isEnabled(); }));
+    QStringList orderCells;
+    QString orderSum;
+    QStringList orderCaptions;
+    bool orderShown = false;
+    WhenModal<TFormOrder>([&](TFormOrder &wizard) {
+        orderShown = true;
+        QPushButton *next = wizard.ButtonPanel->GetButton(btWeiter);
+        while (wizard.CurrentPage() < TFormOrder::PageQuantities && next->isEnabled())
+            QTest::mouseClick(next, Qt::LeftButton);
+        Settle();
+        orderCells = GridTexts(*wizard.ItemGrid->Grid);
+        orderSum = wizard.ItemGrid->edtSumWithTax->text();
+        orderCaptions = HeaderTexts(*wizard.ItemGrid->Grid)
+            + QStringList { wizard.ItemGrid->lblSum->text() };
+        SaveWidgetPicture(wizard, u"quotation_order_usd"_s);
+        QTest::mouseClick(wizard.ButtonPanel->GetButton(btEnde), Qt::LeftButton);
+    });
+    WhenMenuShown(page->menuCreateOrder);
+    QTest::mouseClick(page->btnCreate, Qt::LeftButton);
+    ASSERT_TRUE(
+        WaitUntil([&] { return orderShown && QApplication::activeModalWidget() == nullptr; }));
+    const auto orderHas = [&](const QString &value) {
+        return std::any_of(orderCells.cbegin(), orderCells.cend(),
+            [&](const QString &cell) { return cell.startsWith(value); });
+    };
+    for (const QString &value : { u"0.16"_s, u"5.00"_s, u"0.32"_s })
+        EXPECT_TRUE(orderHas(value)) << orderCells.join(u" | "_s).toStdString();
+    EXPECT_EQ(orderSum, u"5.32"_s);
+    // the price columns and the sum in the quote's currency
+    EXPECT_EQ(orderCaptions.filter(u"(USD)"_s).size(), 3) << orderCaptions.join(u" | "_s).toStdString();
+    EXPECT_TRUE(orderCaptions.filter(u"EUR"_s).isEmpty()) << orderCaptions.join(u" | "_s).toStdString();
 }

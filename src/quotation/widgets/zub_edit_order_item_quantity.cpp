@@ -88,9 +88,13 @@ TFormEditOrderItemQuantity::TFormEditOrderItemQuantity(QWidget *owner)
     };
     edtSumWithOutTax = sumEdit(PanelTax, u"edtSumWithOutTax"_s);
     edtSumTax = sumEdit(PanelTax, u"edtSumTax"_s);
-    tax->addWidget(Translated(new QLabel(PanelTax), u"!!Summe vor Steuer:"_s), 0, 0);
+    lblSumWithOutTax = Translated(new QLabel(PanelTax), u"!!Summe vor Steuer:"_s);
+    lblSumWithOutTax->setObjectName(u"lblSumWithOutTax"_s);
+    lblSumTax = Translated(new QLabel(PanelTax), u"!!Steuer:"_s);
+    lblSumTax->setObjectName(u"lblSumTax"_s);
+    tax->addWidget(lblSumWithOutTax, 0, 0);
     tax->addWidget(edtSumWithOutTax, 0, 1);
-    tax->addWidget(Translated(new QLabel(PanelTax), u"!!Steuer:"_s), 1, 0);
+    tax->addWidget(lblSumTax, 1, 0);
     tax->addWidget(edtSumTax, 1, 1);
     PanelSum = new QWidget(PanelBottom);
     PanelSum->setObjectName(u"PanelSum"_s);
@@ -283,7 +287,11 @@ void TFormEditOrderItemQuantity::BuildColumns()
         Grid->setColumnHidden(i, i > 0 && !m_fields.GetItem(i - 1)->Visible);
     }
     btnResetItem->setVisible(editablePrice && !readOnly);
+    // every sum says its currency, as the sum of all does
     lblSum->setText(LabelWithCurrency(config, TranslateW(u"!!Summe:"_s), currency));
+    lblSumWithOutTax->setText(
+        LabelWithCurrency(config, TranslateW(u"!!Summe vor Steuer:"_s), currency));
+    lblSumTax->setText(LabelWithCurrency(config, TranslateW(u"!!Steuer:"_s), currency));
     btnResetItem->setEnabled(false);
 }
 
@@ -455,6 +463,10 @@ void TFormEditOrderItemQuantity::ToggleCheckBox(int row, int column)
 
 bool TFormEditOrderItemQuantity::eventFilter(QObject *watched, QEvent *event)
 {
+    // the form's own resize comes before its layout sizes the grid: the
+    // columns fit when the grid's area has its new width
+    if (watched == Grid->viewport() && event->type() == QEvent::Resize)
+        FitColumns();
     if (watched == Grid->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = Grid->indexAt(mouse->position().toPoint());

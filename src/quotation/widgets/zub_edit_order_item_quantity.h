@@ -68,7 +68,9 @@ public:
     QWidget *PanelBottom = nullptr;
     QWidget *PanelTax = nullptr;
     QWidget *PanelSum = nullptr;
+    QLabel *lblSumWithOutTax = nullptr;
     QLineEdit *edtSumWithOutTax = nullptr;
+    QLabel *lblSumTax = nullptr;
     QLineEdit *edtSumTax = nullptr;
     QLabel *lblSum = nullptr;
     QLineEdit *edtSumWithTax = nullptr;
