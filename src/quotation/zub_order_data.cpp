@@ -498,12 +498,11 @@ QString TZubOrderData::GetMiscValue(
             amount = m_order->SumTax(stage);
         else if (field == u"TOTAL-PRICE"_s)
             amount = m_order->SumGross(stage);
-        // shown: the amount in the order's currency; raw: the plain number
+        // every computed row is an amount: shown in the order's currency,
+        // raw the plain number
         if (!formatted)
             return amount.ToText();
-        if (row->Amount)
-            return FormatAmountWithCurrency(config, m_order->UseWkz(), false, amount);
-        return LocaleAmountText(amount, 2);
+        return FormatAmountWithCurrency(config, m_order->UseWkz(), false, amount);
     }
     }
     if (row->Amount && formatted)

@@ -51,7 +51,6 @@ int PackSizeOf(const QString &text, const QString &field, const TBasketItem &ite
 // decimal (a word, a number beyond the range). An empty text is 0.
 bool ReadListPrice(const QString &text, TPrice &price)
 {
-    price = TPrice();
     const QString trimmed = text.trimmed();
     return trimmed.isEmpty() || (IsValidPrice(trimmed) && TPrice::TryParse(trimmed, price));
 }
