@@ -149,11 +149,16 @@ TEST_F(AdditionalCharges, NewEditDelete_InTheGrid)
             if (candidate->isVisible())
                 editor = candidate;
         ASSERT_NE(editor, nullptr);
+        started.append(editor->text());
         editor->setText(text);
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
     };
+    QStringList started;
     edit(TFormAdditionalCharges::ColumnAmount, u"42,125"_s);
+    // the editor starts with the amount's own decimals, at least two
+    edit(TFormAdditionalCharges::ColumnAmount, u"42.125"_s);
+    EXPECT_EQ(started, QStringList({ u"0.00"_s, u"42.125"_s }));
     EXPECT_EQ(page->Charges().GetItem(0)->Amount, 42.125_dec);
     edit(TFormAdditionalCharges::ColumnTax, u"19"_s);
     sink.Texts.clear();
