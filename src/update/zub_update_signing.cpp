@@ -132,7 +132,8 @@ QString ResolveUpdateName(const QString &name, const QString &folder)
 QList<QByteArray> AcceptedUpdateKeys(TZubConfig *config)
 {
     QList<QByteArray> keys { UpdateSignerPublicKey() };
-    if (!config)
+    // the installation's own key retires every other, the demo's included
+    if (!config || !IsBuiltInUpdateSignerKey())
         return keys;
     const QString section = CatalogueUpdateSignerSection.toString();
     if (!config->KeyExists(section + u"\\PublicKeys"_s) || !config->CheckSectionSignature(section, section + u'\\' + SignatureValueName.toString()))
@@ -143,6 +144,16 @@ QList<QByteArray> AcceptedUpdateKeys(TZubConfig *config)
             keys.append(key);
     }
     return keys;
+}
+
+bool SetCatalogueUpdateKeys(TZubConfig &config, const QList<QByteArray> &publicKeys)
+{
+    const QString section = CatalogueUpdateSignerSection.toString();
+    QStringList hex;
+    for (const QByteArray &key : publicKeys)
+        hex.append(QString::fromLatin1(key.toHex()));
+    config.WriteStrings(section + u"\\PublicKeys"_s, hex);
+    return config.SignSection(section, section + u'\\' + SignatureValueName.toString());
 }
 
 void SignUpdateList(const QString &folder, const QByteArray &privateKey,

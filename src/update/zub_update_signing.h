@@ -46,10 +46,16 @@ QString ResolveUpdateName(const QString &name, const QString &folder);
 // The same as a question: empty with the refusal in error.
 QString TryResolveUpdateName(const QString &name, const QString &folder, QString *error);
 
-// The keys an update list and its packages may be signed with: the program's
-// key (built in, or the installation's key file's "UpdateKey") and the keys
-// of the catalogue's signed configuration.
+// The keys an update list and its packages may be signed with. An
+// installation whose key file gives its own "UpdateKey" trusts that key
+// alone; one that gives none trusts the key built into the program and the
+// keys of the catalogue's signed configuration (the demo's among them, as
+// long as the catalogue lists it).
 QList<QByteArray> AcceptedUpdateKeys(TZubConfig *config);
+// The vendor's side: makes the keys the ones the catalogue's signed section
+// lists, replacing those it listed, and signs the section. False when the
+// section's signature cannot be made.
+bool SetCatalogueUpdateKeys(TZubConfig &config, const QList<QByteArray> &publicKeys);
 
 // The vendor's side: writes <folder>/update.manifest for <folder>/update.txt
 // and the packages beside it. Raises QKException when the list cannot be
