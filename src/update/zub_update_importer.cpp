@@ -387,7 +387,7 @@ bool TZubStandardUpdateImporter::ConsentToSource()
     return false;
 }
 
-bool TZubStandardUpdateImporter::DownloadFile(const QString &name)
+bool TZubStandardUpdateImporter::DownloadFile(const QString &name, qint64 maxBytes)
 {
     QString refusal;
     const QString local = TryResolveUpdateName(name, ImportFolder, &refusal);
@@ -399,7 +399,7 @@ bool TZubStandardUpdateImporter::DownloadFile(const QString &name)
     TransferFailed = false;
     m_webClient.Items.Clear();
     m_webClient.LocalFolder = ImportFolder;
-    m_webClient.AddJob(name, QString());
+    m_webClient.AddJob(name, QString(), maxBytes);
     m_webClient.Cookies.Clear();
     for (const QString &pair : Cookies.split(u';', Qt::SkipEmptyParts)) {
         const qsizetype at = pair.indexOf(u'=');
@@ -693,7 +693,7 @@ bool TZubStandardUpdateImporter::DownloadAndUnpack(
     Log(Fmt(u"!!Download von \"%s\" gestartet"_s, zipName), 0);
     // An entry without a package name has nothing to fetch.
     if (!zipName.isEmpty())
-        DownloadFile(zipName);
+        DownloadFile(zipName, item.SignedSize);
     if (Aborted)
         return false;
 

@@ -8,13 +8,15 @@
 //
 //     ZUB-UPDATE-LIST 1
 //     list<TAB><SHA-256 of update.txt>
-//     row<TAB><number><TAB><kind><TAB><package><TAB><SHA-256 of the package><TAB><flags>
+//     row<TAB><number><TAB><kind><TAB><package><TAB><SHA-256 of the package><TAB><flags><TAB><size>
 //     ...
 //     sig<TAB><Ed25519 signature in hex of every byte above this line>
 //
 // The flags are a comma-separated list of "reinstall" (the number may be
 // installed again, at or below one already installed) and "admin" (a program
-// update that needs administrator rights). The vendor's tool zub-update-sign
+// update that needs administrator rights). The size is the package's in
+// bytes, the bound of its download (rows signed before it was given end
+// after the flags). The vendor's tool zub-update-sign
 // writes it; the update managers and the update import engine accept a list
 // only when it verifies against one of the accepted keys.
 
