@@ -4,6 +4,7 @@
 // Every structure's parent comes before it, and every hotspot lies in the
 // integer range of the picture's pixels.
 
+#include "zub_fuzz_seeds.h"
 #include "zub_fuzz_support.h"
 
 #include "viewers/zub_cgm_render.h"

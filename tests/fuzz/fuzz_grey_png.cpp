@@ -2,6 +2,7 @@
 // be the one Qt's reader makes of the same file (format, pixels, resolution);
 // a file Qt's reader refuses as damaged must not give one.
 
+#include "zub_fuzz_seeds.h"
 #include "zub_fuzz_support.h"
 
 #include "viewers/zub_png_decode.h"

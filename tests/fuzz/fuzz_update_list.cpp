@@ -6,6 +6,7 @@
 // odd, the signature stays as given. A list that verifies names nothing but
 // plain names inside its folder, and every row carries its signed hash.
 
+#include "zub_fuzz_seeds.h"
 #include "zub_fuzz_support.h"
 
 #include "foundation/archive/zub_signature.h"
