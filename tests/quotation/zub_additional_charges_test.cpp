@@ -141,6 +141,7 @@ TEST_F(AdditionalCharges, NewEditDelete_InTheGrid)
 
     // the amount typed in place, exactly as typed; a tax above 100 is
     // refused with a message naming the column and the tax stays
+    QStringList started;
     const auto edit = [&](int column, const QString &text) {
         page->GridCharges->editItem(page->GridCharges->item(0, column));
         TZubMoneyEdit *editor = nullptr;
@@ -154,7 +155,6 @@ TEST_F(AdditionalCharges, NewEditDelete_InTheGrid)
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
     };
-    QStringList started;
     edit(TFormAdditionalCharges::ColumnAmount, u"42,125"_s);
     // the editor starts with the amount's own decimals, at least two
     edit(TFormAdditionalCharges::ColumnAmount, u"42.125"_s);

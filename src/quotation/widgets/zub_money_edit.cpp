@@ -49,7 +49,7 @@ bool ReadMoneyText(
 
 QString MoneyRefusedText(const QString &text, const QString &field)
 {
-    return WideFormat(TranslateW(u"!!Der Wert \"%s\" passt nicht in das Feld \"%s\"."_s),
+    return WideFormat(TranslateW(u"!!Der Wert \"%s\" passt nicht in das Feld %s"_s),
         { text.trimmed(), field });
 }
 
