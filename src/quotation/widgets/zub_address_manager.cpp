@@ -39,8 +39,6 @@ bool HasNameOrTells(TFormDatensatzRecordEdit *dialog, const TZubDatenSatz &recor
         return true;
     const int index = dialog ? dialog->Controls.IndexOfField(u"U_NAME"_s) : -1;
     QString caption = index >= 0 ? dialog->Controls.LabelCaption(index).trimmed() : QString();
-    if (caption.endsWith(u':'))
-        caption.chop(1);
     if (caption.isEmpty())
         caption = TranslateW(u"!!Name"_s);
     if (index >= 0)
