@@ -786,14 +786,17 @@ bool TZubStandardUpdateImporter::Unpack(const QString &zipFile, const QString &f
             // files only.
             QFile::remove(folder + u'/' + PackageManifestName.toString());
             QFile::remove(folder + u'/' + PackageManifestSignatureName.toString());
-            Log(Fmt(u"!!Archiv %s entpackt!"_s, zipFile), 0);
-            AfterUnzip();
+            // only an archive unpacked whole is reported as unpacked
+            if (!Aborted) {
+                Log(Fmt(u"!!Archiv %s entpackt!"_s, zipFile), 0);
+                AfterUnzip();
+            }
         } catch (const std::exception &e) {
             failed = true;
             error = GetExceptionMessage(e);
         }
     }
-    if (refused)
+    if (refused || (Aborted && !failed))
         Log(TranslateW(u"!!Fehler beim Entpacken"_s), 2);
     else if (failed)
         Log(Fmt(u"!!Fehler beim Entpacken: %s"_s, error), 2);

@@ -386,7 +386,11 @@ TEST_F(UpdateEngine, AnEntryLeavingTheUnpackFolderRefusesThePackage)
     EXPECT_TRUE(engine->Aborted);
     EXPECT_FALSE(QFileInfo::exists(engine->ImportFolder + u"/escaped.txt"_s));
     EXPECT_EQ(Count(u"Der Vorgang wird wiederholt"_s) + Count(u"will be repeated"_s), 0);
-    EXPECT_EQ(Count(u"update_7.zip"_s), 3) << Lines().toStdString();
+    // the download line and the refusal; nothing says it was unpacked
+    EXPECT_EQ(Count(u"update_7.zip"_s), 2) << Lines().toStdString();
+    EXPECT_EQ(Count(u"enthält unzulässige Einträge"_s), 1) << Lines().toStdString();
+    EXPECT_EQ(Count(u"Dateien wurden entpackt"_s), 0) << Lines().toStdString();
+    EXPECT_EQ(Count(u"Fehler beim Entpacken"_s), 1) << Lines().toStdString();
     EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
 }
 
