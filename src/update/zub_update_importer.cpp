@@ -748,9 +748,19 @@ bool TZubStandardUpdateImporter::Unpack(const QString &zipFile, const QString &f
     bool refused = false;
     QString error;
     QStringList lines;
+    // What the package's entries declare must fit before any of them is
+    // read: a package too large is refused at once, and not fetched again.
+    {
+        QString reason;
+        if (!ArchiveFits(zipFile, UnzipAllowance(folder), &reason)) {
+            failed = true;
+            error = reason;
+            Aborted = true;
+        }
+    }
     // The package is authenticated before anything of it is written or
     // handed to a plug-in.
-    {
+    if (!failed) {
         QString reason;
         bool verified = false;
         for (const QByteArray &key : AcceptedUpdateKeys(Config)) {

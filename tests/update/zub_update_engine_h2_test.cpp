@@ -394,6 +394,28 @@ TEST_F(UpdateEngine, AnEntryLeavingTheUnpackFolderRefusesThePackage)
     EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
 }
 
+// A signed package whose entries declare more than an unpack may write is
+// refused from the archive's directory, before any entry is read, and not
+// fetched again.
+TEST_F(UpdateEngine, APackageLargerThanTheUnpackMayWriteIsRefusedAtOnce)
+{
+    updatetest::THttpTestServer server(Signed({ { "/update.txt", UpdateList({ u"7"_s }) },
+        { "/update_7.zip",
+            RawSignedZip({ { "MAT.xml", "<MAT/>" }, { "big.bin", QByteArray(5000, 'x') } }) } }));
+    auto engine = Engine(server);
+    bool valid = false;
+    ASSERT_TRUE(engine->CheckForUpdates(valid));
+    SetUnzipLimit(4000);
+    engine->Run({ u"7"_s });
+    SetUnzipLimit(-1);
+    EXPECT_TRUE(engine->Aborted);
+    EXPECT_EQ(Count(u"wird nicht entpackt"_s), 1) << Lines().toStdString();
+    EXPECT_EQ(Count(u"Der Vorgang wird wiederholt"_s) + Count(u"will be repeated"_s), 0)
+        << Lines().toStdString();
+    EXPECT_EQ(Count(u"entpackt!"_s), 0);
+    EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
+}
+
 TEST_F(UpdateEngine, AFailingSecondTableRollsBackTheWholeUpdate)
 {
     const QString second = TableAfterMat();
