@@ -319,6 +319,7 @@ TEST_F(UpdateEngine, ChecksDownloadsAndImportsASignedDataPackage)
         QStringList({ u"start 7"_s, u"end 7"_s, u"start SEARCHINDEX"_s, u"end SEARCHINDEX"_s }))
         << Lines().toStdString();
     EXPECT_EQ(Count(u"Suchindex wurde erzeugt"_s), 1) << Lines().toStdString();
+    EXPECT_EQ(Count(u"update_7.zip entpackt!"_s), 1) << Lines().toStdString();
     EXPECT_FALSE(engine->Aborted);
     EXPECT_EQ(dbs.GetRecordCount(u"MAT"_s), matCount + 1);
     EXPECT_EQ(Material(u"M_BESTNR"_s), u"geändert"_s);

@@ -833,6 +833,20 @@ TEST_F(UpdateManagers, Mode0_APackageWhoseTableFails_EndsWithTheAbortBlock)
     EXPECT_TRUE(zubtest::ReadBytes(ImportFile(form, u"update.log"_s)).contains("Abbruch!"));
 }
 
+// A price update that cannot go in (prices are switched off) ends the run as
+// aborted too.
+TEST_F(UpdateManagers, Mode0_APriceUpdateThatFails_EndsWithTheAbortBlock)
+{
+    WriteList({ { u"4"_s, u"P"_s } });
+    PricePackage(u"4"_s, "UPD-3", "12,50");
+    config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, false);
+    TFormupdateManager form;
+    ASSERT_NO_FATAL_FAILURE(RunMode0(form));
+    const QStringList lines = form.Messages();
+    EXPECT_TRUE(lines.contains(u"Abbruch!"_s)) << lines.join(u'\n').toStdString();
+    EXPECT_FALSE(lines.contains(u"Import beendet!"_s)) << lines.join(u'\n').toStdString();
+}
+
 // Update 5 is installed; the vendor signs its row again as a
 // re-installation: the user ticks it in either window and it goes in again.
 class ReinstallRows
@@ -883,6 +897,8 @@ TEST_P(ReinstallRows, CanBeTickedAndInstalledAgain)
         texts += TreeTexts(*static_cast<TFormUpdateManagerNew &>(*form).tree);
     EXPECT_TRUE(HasMaterial(u"UPD-5"_s)) << texts.join(u'\n').toStdString();
     EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"5"_s }));
+    EXPECT_FALSE(form->RowChecked(0)) << "installed again, the row is unchecked";
+    EXPECT_TRUE(form->RowCheckEnabled(0)) << "and can be ticked once more";
     form->reject();
     SetMainForm(nullptr);
 }
