@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTextDocumentFragment>
 
 using namespace zubtest;
@@ -186,6 +187,63 @@ QList<TShownText> CollectShownTexts(QWidget &root)
     return texts;
 }
 
+// The texts of the widget that do not fit the room they have: a label, a
+// button, a tab or a group box's title wider than its place, unless it is
+// shortened with an ellipsis and its whole text is in a tool tip.
+QStringList CutTexts(QWidget &root)
+{
+    QStringList cut;
+    QList<QWidget *> widgets = root.findChildren<QWidget *>();
+    widgets.prepend(&root);
+    const auto wholeInTip = [](const QWidget &w, const QString &text) {
+        return text.contains(QChar(0x2026)) && !w.toolTip().isEmpty();
+    };
+    for (QWidget *w : std::as_const(widgets)) {
+        if (!w->isVisible() || w->width() <= 0)
+            continue;
+        const QString at = PathOf(w);
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            const QString text = Comparable(label->text());
+            if (text.isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText
+                || Qt::mightBeRichText(text) || text.contains(u'\n') || wholeInTip(*label, text))
+                continue;
+            const int room = label->contentsRect().width() - 2 * label->margin();
+            const int needed = label->fontMetrics().horizontalAdvance(text);
+            if (needed > room)
+                cut += at + u": \""_s + text + u"\" needs "_s + QString::number(needed)
+                    + u", has "_s + QString::number(room);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            const QString text = Comparable(button->text());
+            if (text.isEmpty() || qobject_cast<QToolButton *>(w) != nullptr || wholeInTip(*button, text))
+                continue;
+            if (button->sizeHint().width() > button->width())
+                cut += at + u": \""_s + text + u"\" needs "_s
+                    + QString::number(button->sizeHint().width()) + u", has "_s
+                    + QString::number(button->width());
+        } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabVisible(i))
+                    continue;
+                const QString text = Comparable(tabs->tabText(i));
+                const QRect tab = tabs->tabRect(i);
+                const int needed = tabs->fontMetrics().horizontalAdvance(text);
+                const bool shortened = tabs->elideMode() != Qt::ElideNone
+                    && Comparable(tabs->tabToolTip(i)) == text;
+                if ((needed > tab.width() && !shortened) || !tabs->rect().contains(tab))
+                    cut += at + u"(tab): \""_s + text + u"\" needs "_s + QString::number(needed)
+                        + u", has "_s + QString::number(tab.width());
+            }
+        } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
+            const QString text = Comparable(group->title());
+            const int needed = group->fontMetrics().horizontalAdvance(text) + 16;
+            if (!text.isEmpty() && needed > group->width())
+                cut += at + u": \""_s + text + u"\" needs "_s + QString::number(needed)
+                    + u", has "_s + QString::number(group->width());
+        }
+    }
+    return cut;
+}
+
 class LanguageJourney : public TProgramTest
 {
 protected:
@@ -271,6 +329,9 @@ protected:
                         << text.Where.toStdString() << ": \"" << text.Text.toStdString()
                         << "\" (" << to.toStdString() << ": \"" << other.toStdString() << "\")";
                 }
+                // and every text shows whole
+                for (const QString &cut : CutTexts(shown))
+                    ADD_FAILURE() << "cut: " << cut.toStdString();
             });
             if (HasFatalFailure())
                 return;
