@@ -333,6 +333,15 @@ TEST_F(RelInfoJourney, EmbeddedCommonInfo_BelowTheTreeFollowsTheSelectedRow)
     EXPECT_TRUE(WaitUntil([&] { return gridHolds(secondMaterial) && !gridHolds(firstMaterial); }))
         << "the common information did not follow the row: "
         << gridText().join(u" | "_s).toStdString();
+    // a value its column shows shortened can be read whole in its tool tip
+    TQKStringGrid *grid = shownGrid();
+    ASSERT_NE(grid, nullptr);
+    for (int r = 0; r < grid->GridModel()->rowCount(); ++r) {
+        const QModelIndex value = grid->GridModel()->index(r, 1);
+        const QString text = PlainText(value.data().toString());
+        if (!text.isEmpty())
+            EXPECT_EQ(value.data(Qt::ToolTipRole).toString(), text);
+    }
     SavePicture(u"relinfo_embedded_common_info"_s);
 }
 

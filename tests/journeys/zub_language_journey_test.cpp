@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QScreen>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,6 +39,29 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
+
+// The screen the journeys run on: 1600 x 1000, or the size ZUB_JOURNEY_SCREEN
+// names ("1024x700"), given to the offscreen platform before the application
+// starts.
+const bool ScreenConfigured = [] {
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return false;
+    const QByteArray size = qgetenv("ZUB_JOURNEY_SCREEN");
+    const QList<QByteArray> parts = (size.isEmpty() ? QByteArray("1600x1000") : size).split('x');
+    if (parts.size() != 2)
+        return false;
+    const QString file = QDir::tempPath() + u"/zub-journey-screen-"_s
+        + QString::fromLatin1(parts[0] + 'x' + parts[1]) + u".json"_s;
+    QFile config(file);
+    if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    config.write("{ \"screens\": [ { \"name\": \"journey\", \"x\": 0, \"y\": 0, \"width\": "
+        + parts[0] + ", \"height\": " + parts[1]
+        + ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }\n");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.toLocal8Bit());
+    return true;
+}();
 
 // A text as the tables are compared: without the accelerator marks and the
 // surrounding blanks.
@@ -239,6 +264,11 @@ QStringList CutTexts(QWidget &root)
             if (!text.isEmpty() && needed > group->width())
                 cut += at + u": \""_s + text + u"\" needs "_s + QString::number(needed)
                     + u", has "_s + QString::number(group->width());
+            // its frame whole inside the window
+            QWidget *owner = group->window();
+            const QRect frame(group->mapTo(owner, QPoint(0, 0)), group->size());
+            if (!owner->rect().contains(frame))
+                cut += at + u": the frame of \""_s + text + u"\" reaches out of its window"_s;
         }
     }
     return cut;
@@ -317,6 +347,13 @@ protected:
     {
         const TLanguageTables tables(from, to);
         ASSERT_TRUE(tables.IsLoaded()) << "the language packs are not loaded";
+        // the window as large as the screen lets it be, as the user has it
+        const QRect screen = window->screen()->availableGeometry();
+        const QRect outer = window->frameGeometry();
+        const QRect inner = window->geometry();
+        window->setGeometry(screen.adjusted(inner.left() - outer.left(), inner.top() - outer.top(),
+            inner.right() - outer.right(), inner.bottom() - outer.bottom()));
+        Settle();
         int looked = 0;
         for (const TJourneyPlace &place : JourneyPlaces()) {
             SCOPED_TRACE(place.Name.toStdString());
@@ -329,9 +366,19 @@ protected:
                         << text.Where.toStdString() << ": \"" << text.Text.toStdString()
                         << "\" (" << to.toStdString() << ": \"" << other.toStdString() << "\")";
                 }
-                // and every text shows whole
+                // and every text shows whole, every window inside the screen,
+                // a dialog over the window it belongs to
                 for (const QString &cut : CutTexts(shown))
                     ADD_FAILURE() << "cut: " << cut.toStdString();
+                if (shown.isWindow() && &shown != window.get()
+                    && qobject_cast<QMenu *>(&shown) == nullptr) {
+                    const QRect frame = shown.frameGeometry();
+                    EXPECT_TRUE(screen.contains(frame))
+                        << PathOf(&shown).toStdString() << " lies beyond the screen: " << frame.x()
+                        << ',' << frame.y() << ' ' << frame.width() << 'x' << frame.height();
+                    EXPECT_TRUE(window->frameGeometry().contains(frame.center()))
+                        << PathOf(&shown).toStdString() << " opens away from the main window";
+                }
             });
             if (HasFatalFailure())
                 return;
