@@ -519,6 +519,40 @@ TEST_F(LanguageJourney, GermanToEnglish_EveryPlaceShowsEnglish)
     SavePicture(u"language-all-english"_s);
 }
 
+// The column the user chose for the quick search stays chosen across a
+// switch; only its caption follows the language.
+TEST_F(LanguageJourney, QuickSearchColumn_StaysChosenAcrossASwitch)
+{
+    StartProgram();
+    const auto chooser = [&]() -> QComboBox * {
+        if (OpenPageOfKind<TZubForm>(*window, u"D"_s) == nullptr)
+            return nullptr;
+        for (QComboBox *combo : window->findChildren<QComboBox *>(u"cbxSearchColumn"_s)) {
+            if (combo->isVisible())
+                return combo;
+        }
+        return nullptr;
+    };
+    QComboBox *combo = chooser();
+    ASSERT_NE(combo, nullptr) << "the documentation page has no quick search";
+    ASSERT_GE(combo->count(), 2);
+    combo->setFocus();
+    const int first = combo->currentIndex();
+    QTest::keyClick(combo, first + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+    Settle();
+    const int chosen = combo->currentIndex();
+    ASSERT_NE(chosen, first);
+    const QString german = combo->currentText();
+    SwitchTo(u"EN"_s);
+    combo = chooser();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentIndex(), chosen) << "the quick search went back to its first column";
+    SwitchTo(u"DE"_s);
+    combo = chooser();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), german);
+}
+
 // English back to German: the user's English start, switched to German.
 TEST_F(LanguageJourney, EnglishToGerman_EveryPlaceShowsGerman)
 {

@@ -120,6 +120,20 @@ public:
 // What the application folder registers: the start dialogue, the main
 // window's pages, and the wiring between the feature folders through the
 // main window's link commands.
+namespace
+{
+
+// The configuration of the open catalogue's main window, null before its
+// project file is mounted.
+TZubConfig *MainWindowConfig()
+{
+    auto *main = qobject_cast<TZubForm *>(GetMainForm());
+    TZubConfig *config = main != nullptr ? main->GetConfig() : nullptr;
+    return config != nullptr && config->HasConfigFile() ? config : nullptr;
+}
+
+} // namespace
+
 void RegisterAppServices()
 {
     RegisterStartDialog();
@@ -142,16 +156,14 @@ void RegisterAppServices()
     // places are the user's, kept in the user's own settings
     InstallWindowPlaces({
         [](const QString &key) {
-            auto *main = qobject_cast<TZubForm *>(GetMainForm());
-            TZubConfig *config = main != nullptr ? main->GetConfig() : nullptr;
+            TZubConfig *config = MainWindowConfig();
             if (config == nullptr)
                 return QByteArray();
             return QByteArray::fromBase64(
                 config->ReadString(u"USER\\WindowPlaces\\"_s + key, QString()).toLatin1());
         },
         [](const QString &key, const QByteArray &geometry) {
-            auto *main = qobject_cast<TZubForm *>(GetMainForm());
-            if (TZubConfig *config = main != nullptr ? main->GetConfig() : nullptr)
+            if (TZubConfig *config = MainWindowConfig())
                 config->WriteString(u"USER\\WindowPlaces\\"_s + key,
                     QString::fromLatin1(geometry.toBase64()));
         },

@@ -1,5 +1,6 @@
 #include "ui/widgets/zub_window_places.h"
 
+#include "ui/widgets/ui_widgets_logging.h"
 #include "ui/widgets/zub_form_utils.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -70,10 +72,16 @@ protected:
             return false;
         // a window that frees what it keeps its settings in when it closes
         // (the main window) is kept before it does
-        if (event->type() == QEvent::Show)
-            Place(*window);
-        else
-            Keep(*window, event->type() == QEvent::Hide);
+        try {
+            if (event->type() == QEvent::Show)
+                Place(*window);
+            else
+                Keep(*window, event->type() == QEvent::Hide);
+        } catch (const std::exception &e) {
+            // a place that cannot be read or kept leaves the window as it is
+            qCWarning(lcUiWidgets) << "window place of" << WindowPlaceKey(*window)
+                                   << "not kept:" << e.what();
+        }
         return false;
     }
 
