@@ -3,6 +3,7 @@
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QStyleOption>
 #include <QStyleOptionToolButton>
 
 #include <algorithm>
@@ -77,6 +78,8 @@ void TQKToolButton::SetStyleType(TQKToolbarStyleType style)
 void TQKToolButton::SetButtonType(TElToolButtonType type)
 {
     m_buttonType = type;
+    // a separator or divider only parts the buttons: the keyboard passes it
+    setFocusPolicy(type == ebtButton ? Qt::TabFocus : Qt::NoFocus);
     updateGeometry();
     update();
 }
@@ -156,8 +159,16 @@ void TQKToolButton::paintEvent(QPaintEvent *event)
         p.fillRect(QRect(x, 2, 1, height() - 4), ClBtnShadow(this));
         return;
     }
-    if (m_buttonType == ebtButton)
+    if (m_buttonType == ebtButton) {
         PaintMarker(p);
+        if (hasFocus()) {
+            // the keyboard's place, as the platform's buttons show it
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = rect().adjusted(2, 2, -2, -8);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+        }
+    }
 }
 
 void TQKToolButton::PaintMarker(QPainter &p)

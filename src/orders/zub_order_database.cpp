@@ -182,7 +182,7 @@ const std::array<TOrderLookupValue, 13> DeliveryTerms { {
     { u"CFR", u"!!Cost and Freight (CFR)" },
     { u"CIF", u"!!Cost, Insurance and Freight (CIF)" },
     { u"CPT", u"!!Carriage paid to (CPT)" },
-    { u"CIP", u"!!Carriage and Insuracne paid to (CIP)" },
+    { u"CIP", u"!!Carriage and Insurance paid to (CIP)" },
     { u"DAF", u"!!Delivered at Frontier (DAF)" },
     { u"DES", u"!!Delivered ex Ship (DES)" },
     { u"DEQ", u"!!Delivered ex Quay (DEQ)" },

@@ -595,6 +595,8 @@ void TZubDocuSearch::ReportHit(int index, const TDocuHit &found)
         }
     }
     if (OnProgress)
-        DoProgress(QString::number(m_hitCount) + u' ' + TranslateW(u"!!Textstellen gefunden"_s),
+        DoProgress(QString::number(m_hitCount) + u' '
+                + TranslateW(
+                    m_hitCount == 1 ? u"!!Textstelle gefunden"_s : u"!!Textstellen gefunden"_s),
             index, m_rowCount);
 }

@@ -96,6 +96,32 @@ TEST_F(DocuSearchJourney, QuickSearchThatFindsNothing_SaysSoInTheBar)
     EXPECT_FALSE(counter->isVisible());
 }
 
+// Enter in the field the user typed in starts the search, as the button does.
+TEST_F(DocuSearchJourney, EnterInTheSearchField_StartsTheSearch)
+{
+    StartProgram();
+    QTest::mouseClick(window->ButtonSearch(), Qt::LeftButton);
+    Settle();
+    auto *page = dynamic_cast<TFormStdSucheUndPdf *>(window->SearchPage());
+    ASSERT_NE(page, nullptr);
+    QTabWidget *tabs = page->PageControl();
+    const int index = tabs->indexOf(page->TabSheet(TFormStdSucheUndPdf::TabDocu));
+    ASSERT_GE(index, 0) << "the search page has no documentation tab";
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+    Settle();
+    TFormStdSucheDoku &docu = *page->DocuForm();
+    ASSERT_FALSE(docu.Editors().empty());
+    QWidget *edit = EditControlGetControl(docu.Editors().front().Editor);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClicks(edit, u"Inbetriebnahme"_s);
+    ASSERT_TRUE(WaitUntil([&] { return docu.OKBtn->isEnabled(); }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(WaitUntil([&] { return docu.GetRowCount() > 0 && !docu.IsBusy(); }))
+        << "Enter in the field did not search";
+    Settle();
+    SavePicture(u"docu-search-by-enter"_s);
+}
+
 TEST_F(DocuSearchJourney, ResultGrid_ColumnsFitTheirContent_TheUsersWidthStays)
 {
     StartProgram();

@@ -144,7 +144,7 @@ protected:
 
 } // namespace
 
-TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedPartsSchematicItemsOverTheList)
+TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedPartsSchematicItemsOnlyWhereThereAreAny)
 {
     StartProgram();
     TZubDbsBase &dbs = *window->Dbs();
@@ -192,11 +192,9 @@ TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedPartsSchematicItemsOverTheList)
     EXPECT_EQ(flyer->GetPageKey(), ZubDemo::FlyerPageKey());
     EXPECT_EQ(flyer->parentWidget(), page->MainPanel());
 
-    // a part outside the schematics: only its title shows, its button off
+    // a part outside the schematics: the flyer does not show
     ClickPartsListRow(*list, plain);
-    ASSERT_TRUE(WaitUntil([&] { return flyer->isVisible() && !flyer->IsDown(); }));
-    EXPECT_FALSE(flyer->RollButton()->isEnabled());
-    EXPECT_EQ(flyer->Caption(), u"Schaltplan"_s);
+    ASSERT_TRUE(WaitUntil([&] { return !flyer->isVisible(); }));
 
     // the linked part: rolled down over the list with the part's items
     const auto shownLinks = [&]() -> QTableWidget * {
@@ -218,15 +216,21 @@ TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedPartsSchematicItemsOverTheList)
     // as wide as the catalogue gives it
     EXPECT_EQ(flyer->width(), 480);
 
-    // back and forth: up for the plain part, down again for the linked one
+    // back and forth: gone for the plain part, back for the linked one
     ClickPartsListRow(*list, plain);
-    ASSERT_TRUE(WaitUntil([&] { return !flyer->IsDown(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !flyer->isVisible(); }));
     ClickPartsListRow(*list, linked);
     ASSERT_TRUE(WaitUntil([&] { return flyer->IsDown() && shownLinks() != nullptr; }));
 
-    // the user rolls it up and down again with its button
+    // the user rolls it up: it stays rolled up for the next rows with items,
+    // until the user rolls it down again
     QTest::mouseClick(flyer->RollButton(), Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([&] { return !flyer->IsDown(); }));
+    ClickPartsListRow(*list, plain);
+    ASSERT_TRUE(WaitUntil([&] { return !flyer->isVisible(); }));
+    ClickPartsListRow(*list, linked);
+    ASSERT_TRUE(WaitUntil([&] { return flyer->isVisible(); }));
+    EXPECT_FALSE(flyer->IsDown()) << "the flyer the user rolled up opened again";
     QTest::mouseClick(flyer->RollButton(), Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([&] { return flyer->IsDown(); }));
 
@@ -243,7 +247,7 @@ TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedPartsSchematicItemsOverTheList)
     const QPoint moved = flyer->pos();
     EXPECT_NE(moved, before);
     ClickPartsListRow(*list, plain);
-    ASSERT_TRUE(WaitUntil([&] { return !flyer->IsDown(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !flyer->isVisible(); }));
     ClickPartsListRow(*list, linked);
     ASSERT_TRUE(WaitUntil([&] { return flyer->IsDown() && shownLinks() != nullptr; }));
     EXPECT_EQ(flyer->pos(), moved);
@@ -329,6 +333,15 @@ TEST_F(RelInfoJourney, EmbeddedCommonInfo_BelowTheTreeFollowsTheSelectedRow)
     EXPECT_TRUE(WaitUntil([&] { return gridHolds(secondMaterial) && !gridHolds(firstMaterial); }))
         << "the common information did not follow the row: "
         << gridText().join(u" | "_s).toStdString();
+    // a value its column shows shortened can be read whole in its tool tip
+    TQKStringGrid *grid = shownGrid();
+    ASSERT_NE(grid, nullptr);
+    for (int r = 0; r < grid->GridModel()->rowCount(); ++r) {
+        const QModelIndex value = grid->GridModel()->index(r, 1);
+        const QString text = PlainText(value.data().toString());
+        if (!text.isEmpty())
+            EXPECT_EQ(value.data(Qt::ToolTipRole).toString(), text);
+    }
     SavePicture(u"relinfo_embedded_common_info"_s);
 }
 

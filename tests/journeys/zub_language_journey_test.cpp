@@ -21,6 +21,8 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
+#include <QScreen>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTextDocumentFragment>
 
 using namespace zubtest;
@@ -36,6 +39,29 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
+
+// The screen the journeys run on: 1600 x 1000, or the size ZUB_JOURNEY_SCREEN
+// names ("1024x700"), given to the offscreen platform before the application
+// starts.
+const bool ScreenConfigured = [] {
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return false;
+    const QByteArray size = qgetenv("ZUB_JOURNEY_SCREEN");
+    const QList<QByteArray> parts = (size.isEmpty() ? QByteArray("1600x1000") : size).split('x');
+    if (parts.size() != 2)
+        return false;
+    const QString file = QDir::tempPath() + u"/zub-journey-screen-"_s
+        + QString::fromLatin1(parts[0] + 'x' + parts[1]) + u".json"_s;
+    QFile config(file);
+    if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    config.write("{ \"screens\": [ { \"name\": \"journey\", \"x\": 0, \"y\": 0, \"width\": "
+        + parts[0] + ", \"height\": " + parts[1]
+        + ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 } ] }\n");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + file.toLocal8Bit());
+    return true;
+}();
 
 // A text as the tables are compared: without the accelerator marks and the
 // surrounding blanks.
@@ -186,6 +212,68 @@ QList<TShownText> CollectShownTexts(QWidget &root)
     return texts;
 }
 
+// The texts of the widget that do not fit the room they have: a label, a
+// button, a tab or a group box's title wider than its place, unless it is
+// shortened with an ellipsis and its whole text is in a tool tip.
+QStringList CutTexts(QWidget &root)
+{
+    QStringList cut;
+    QList<QWidget *> widgets = root.findChildren<QWidget *>();
+    widgets.prepend(&root);
+    const auto wholeInTip = [](const QWidget &w, const QString &text) {
+        return text.contains(QChar(0x2026)) && !w.toolTip().isEmpty();
+    };
+    for (QWidget *w : std::as_const(widgets)) {
+        if (!w->isVisible() || w->width() <= 0)
+            continue;
+        const QString at = PathOf(w);
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            const QString text = Comparable(label->text());
+            if (text.isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText
+                || Qt::mightBeRichText(text) || text.contains(u'\n') || wholeInTip(*label, text))
+                continue;
+            const int room = label->contentsRect().width() - 2 * label->margin();
+            const int needed = label->fontMetrics().horizontalAdvance(text);
+            if (needed > room)
+                cut += at + u": \""_s + text + u"\" needs "_s + QString::number(needed)
+                    + u", has "_s + QString::number(room);
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            const QString text = Comparable(button->text());
+            if (text.isEmpty() || qobject_cast<QToolButton *>(w) != nullptr || wholeInTip(*button, text))
+                continue;
+            if (button->sizeHint().width() > button->width())
+                cut += at + u": \""_s + text + u"\" needs "_s
+                    + QString::number(button->sizeHint().width()) + u", has "_s
+                    + QString::number(button->width());
+        } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabVisible(i))
+                    continue;
+                const QString text = Comparable(tabs->tabText(i));
+                const QRect tab = tabs->tabRect(i);
+                const int needed = tabs->fontMetrics().horizontalAdvance(text);
+                const bool shortened = tabs->elideMode() != Qt::ElideNone
+                    && Comparable(tabs->tabToolTip(i)) == text;
+                if ((needed > tab.width() && !shortened) || !tabs->rect().contains(tab))
+                    cut += at + u"(tab): \""_s + text + u"\" needs "_s + QString::number(needed)
+                        + u", has "_s + QString::number(tab.width());
+            }
+        } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
+            const QString text = Comparable(group->title());
+            const int needed = group->fontMetrics().horizontalAdvance(text) + 16;
+            if (!text.isEmpty() && needed > group->width())
+                cut += at + u": \""_s + text + u"\" needs "_s + QString::number(needed)
+                    + u", has "_s + QString::number(group->width());
+            // its frame whole inside the window
+            QWidget *owner = group->window();
+            const QRect frame(group->mapTo(owner, QPoint(0, 0)), group->size());
+            if (!owner->rect().contains(frame))
+                cut += at + u": the frame of \""_s + text + u"\" reaches out of its window"_s;
+        }
+    }
+    return cut;
+}
+
 class LanguageJourney : public TProgramTest
 {
 protected:
@@ -259,6 +347,13 @@ protected:
     {
         const TLanguageTables tables(from, to);
         ASSERT_TRUE(tables.IsLoaded()) << "the language packs are not loaded";
+        // the window as large as the screen lets it be, as the user has it
+        const QRect screen = window->screen()->availableGeometry();
+        const QRect outer = window->frameGeometry();
+        const QRect inner = window->geometry();
+        window->setGeometry(screen.adjusted(inner.left() - outer.left(), inner.top() - outer.top(),
+            inner.right() - outer.right(), inner.bottom() - outer.bottom()));
+        Settle();
         int looked = 0;
         for (const TJourneyPlace &place : JourneyPlaces()) {
             SCOPED_TRACE(place.Name.toStdString());
@@ -270,6 +365,19 @@ protected:
                     EXPECT_TRUE(other.isEmpty())
                         << text.Where.toStdString() << ": \"" << text.Text.toStdString()
                         << "\" (" << to.toStdString() << ": \"" << other.toStdString() << "\")";
+                }
+                // and every text shows whole, every window inside the screen,
+                // a dialog over the window it belongs to
+                for (const QString &cut : CutTexts(shown))
+                    ADD_FAILURE() << "cut: " << cut.toStdString();
+                if (shown.isWindow() && &shown != window.get()
+                    && qobject_cast<QMenu *>(&shown) == nullptr) {
+                    const QRect frame = shown.frameGeometry();
+                    EXPECT_TRUE(screen.contains(frame))
+                        << PathOf(&shown).toStdString() << " lies beyond the screen: " << frame.x()
+                        << ',' << frame.y() << ' ' << frame.width() << 'x' << frame.height();
+                    EXPECT_TRUE(window->frameGeometry().contains(frame.center()))
+                        << PathOf(&shown).toStdString() << " opens away from the main window";
                 }
             });
             if (HasFatalFailure())
@@ -409,6 +517,40 @@ TEST_F(LanguageJourney, GermanToEnglish_EveryPlaceShowsEnglish)
         << QGuiApplication::applicationDisplayName().toStdString();
     ExpectNoTextLeftBehind(u"DE"_s, u"EN"_s);
     SavePicture(u"language-all-english"_s);
+}
+
+// The column the user chose for the quick search stays chosen across a
+// switch; only its caption follows the language.
+TEST_F(LanguageJourney, QuickSearchColumn_StaysChosenAcrossASwitch)
+{
+    StartProgram();
+    const auto chooser = [&]() -> QComboBox * {
+        if (OpenPageOfKind<TZubForm>(*window, u"D"_s) == nullptr)
+            return nullptr;
+        for (QComboBox *combo : window->findChildren<QComboBox *>(u"cbxSearchColumn"_s)) {
+            if (combo->isVisible())
+                return combo;
+        }
+        return nullptr;
+    };
+    QComboBox *combo = chooser();
+    ASSERT_NE(combo, nullptr) << "the documentation page has no quick search";
+    ASSERT_GE(combo->count(), 2);
+    combo->setFocus();
+    const int first = combo->currentIndex();
+    QTest::keyClick(combo, first + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+    Settle();
+    const int chosen = combo->currentIndex();
+    ASSERT_NE(chosen, first);
+    const QString german = combo->currentText();
+    SwitchTo(u"EN"_s);
+    combo = chooser();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentIndex(), chosen) << "the quick search went back to its first column";
+    SwitchTo(u"DE"_s);
+    combo = chooser();
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentText(), german);
 }
 
 // English back to German: the user's English start, switched to German.

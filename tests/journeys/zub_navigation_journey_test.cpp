@@ -79,6 +79,28 @@ protected:
         return keys;
     }
 
+    // The pixels of the hotspot's rectangle drawn in the colour of marked
+    // hotspots, as the user sees the drawing.
+    static int MarkedPixels(TQKGearDll *gear, const QString &key)
+    {
+        TGearLink *link = gear->FindLink(key);
+        if (link == nullptr)
+            return 0;
+        const QColor marked = gear->ColorLinkMarkiert();
+        const QImage shown = gear->PaintBox()->grab().toImage();
+        const QRect area = gear->ImageRectToClient(*link).intersected(shown.rect());
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor at = shown.pixelColor(x, y);
+                if (std::abs(at.red() - marked.red()) < 40 && std::abs(at.green() - marked.green()) < 40
+                    && std::abs(at.blue() - marked.blue()) < 40)
+                    ++count;
+            }
+        }
+        return count;
+    }
+
     static bool Shows(TFormStdStueckListe &list, const QString &assembly, const QString &version)
     {
         return QTest::qWaitFor(
@@ -141,9 +163,11 @@ TEST_F(NavigationJourney, TreeDrawingAndRows_SelectEachOther_BackAndForwardRetur
     }
     ASSERT_NE(opened, nullptr) << "no assembly of the machine shows a picture with two hotspots";
 
-    // hotspot → its rows
+    // hotspot → its rows, and the hotspot shows marked
+    const int unmarked = MarkedPixels(gear, keys[0]);
     ASSERT_TRUE(ClickHotspot(gear, keys[0]));
     Settle();
+    EXPECT_GT(MarkedPixels(gear, keys[0]), unmarked) << "the clicked hotspot shows no mark";
     const QString firstRow = list.Frame()->FindRowByLinkKey(keys[0])->Value(PartsColumn::KLfdnr);
     EXPECT_TRUE(SelectedPartsListRows(*page).contains(firstRow))
         << "the hotspot " << keys[0].toStdString() << " did not select its row";
@@ -155,6 +179,7 @@ TEST_F(NavigationJourney, TreeDrawingAndRows_SelectEachOther_BackAndForwardRetur
     EXPECT_EQ(SelectedPartsListRows(*page), QStringList { secondRow });
     EXPECT_TRUE(MarkedHotspots(list).contains(keys[1]));
     EXPECT_FALSE(MarkedHotspots(list).contains(keys[0])) << "the former hotspot stays marked";
+    EXPECT_GT(MarkedPixels(gear, keys[1]), 0) << "the row's hotspot shows no mark";
     SavePicture(u"navigation-hotspot"_s);
 
     // Back: what was shown before (an assembly tried before, else the

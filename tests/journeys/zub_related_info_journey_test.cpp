@@ -85,6 +85,19 @@ TEST_F(RelatedInfoJourney, RowMenu_OpensTheWindowForThePart)
             EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
         }
     }
+    // the documents' page is offered where documents are linked to the part
+    ASSERT_TRUE(WaitUntil([&] { return !list->Frame()->GetRow(row)->IconsPending; }));
+    const bool linked = list->Frame()->GetRow(row)->Value(PartsColumn::DocLinkFlag) == u"1"_s;
+    bool documentsPage = false;
+    for (int i = 0; i < related->ItemCount(); ++i) {
+        QPushButton *button = related->Item(i)->Button;
+        if (button->text() != u"Dokumentenlinks"_s)
+            continue;
+        documentsPage = true;
+        EXPECT_EQ(button->isEnabled(), linked) << "the documents' page of a part with"
+                                               << (linked ? "" : "out") << " documents";
+    }
+    EXPECT_TRUE(documentsPage) << captions.join(u", "_s).toStdString();
     EXPECT_TRUE(captions.contains(u"Verwendung"_s)) << captions.join(u", "_s).toStdString();
     EXPECT_TRUE(captions.contains(u"Notizen"_s));
     // the demo catalogue shows the common information, the first page with

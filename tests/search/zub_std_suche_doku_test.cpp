@@ -125,7 +125,8 @@ TEST_F(StdSucheDokuTest, QueryFindsEachGermanDocumentOnceInTheGrid)
     EXPECT_EQ(form->GetRowCount(), germanDocs);
     // the first hit is counted at once, the search ends with the full count
     ASSERT_GT(germanDocs, 1);
-    EXPECT_TRUE(infoTexts.contains(u"1 Textstellen gefunden"_s)) << infoTexts.join(u" | "_s).toStdString();
+    // one hit in the singular
+    EXPECT_TRUE(infoTexts.contains(u"1 Textstelle gefunden"_s)) << infoTexts.join(u" | "_s).toStdString();
     EXPECT_EQ(form->InfoText(), QString::number(germanDocs) + u" Textstellen gefunden"_s);
     EXPECT_EQ(countShown, germanDocs);
     // the first hit is in the grid when it is counted

@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -201,7 +202,7 @@ TAboutInfoPanel TProtoAboutBox::BuildInfoPanel(
 
 void TProtoAboutBox::FormCreate()
 {
-    setWindowTitle(u"Info über..."_s);
+    setWindowTitle(TranslateW(u"!!Info &über..."_s).remove(u'&'));
     PanelMain = new QWidget(this);
     PanelMain->setObjectName(u"PanelMain"_s);
     SetOpaque(PanelMain, true);
@@ -347,6 +348,16 @@ void TProtoAboutBox::ApplyAboutLayout(TZubConfig *config, const QString &languag
     lb_Custom->setVisible(!lb_Custom->text().isEmpty());
     FillAboutPanel();
     setFixedSize(PanelMain->size());
+    // the box has no frame of its own: its close button sits in its corner
+    auto *close = new QToolButton(PanelMain);
+    close->setObjectName(u"ButtonClose"_s);
+    close->setText(u"\u2715"_s);
+    close->setToolTip(TranslateW(u"!!Schließen"_s));
+    close->setAutoRaise(true);
+    close->adjustSize();
+    close->move(PanelMain->width() - close->width() - 4, 4);
+    close->raise();
+    connect(close, &QToolButton::clicked, this, &TProtoAboutBox::DoEventClose);
     CenterOnWorkArea();
 }
 

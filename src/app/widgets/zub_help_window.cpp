@@ -4,6 +4,8 @@
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -52,6 +54,11 @@ TFormHelpWindow::TFormHelpWindow(QWidget *parent)
     bar->addWidget(m_forward);
     bar->addWidget(m_home);
     bar->addStretch();
+    // a window of its own: closed by its button and by Escape
+    auto *close = new QPushButton(TranslateW(u"!!Schließen"_s), this);
+    close->setObjectName(u"HelpClose"_s);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    bar->addWidget(close);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addWidget(m_browser);
@@ -73,6 +80,16 @@ void TFormHelpWindow::ShowPage(const QString &fileName)
         showNormal();
     raise();
     activateWindow();
+}
+
+void TFormHelpWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 QString TFormHelpWindow::PageShown() const

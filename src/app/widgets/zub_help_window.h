@@ -24,6 +24,9 @@ public:
     QTextBrowser *Browser() const { return m_browser; }
     QString PageShown() const;
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void UpdateButtons();
 

@@ -36,6 +36,7 @@
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/widgets/zub_page_forms.h"
 #include "ui/widgets/zub_task_dialog.h"
+#include "ui/widgets/zub_window_places.h"
 #include "ui/zub_app_events.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_pictures.h"
@@ -542,7 +543,9 @@ void TMainWindow::ApplyDisplayMode()
         if (shown)
             show();
     }
-    setGeometry(DisplayModeBounds(mode, geometry(), workArea));
+    // the place the user left the window at stays, but for the kiosk
+    if (mode == dmKiosk || !OpenedAtKeptPlace(*this))
+        setGeometry(DisplayModeBounds(mode, geometry(), workArea));
     update();
 }
 

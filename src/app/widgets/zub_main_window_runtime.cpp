@@ -764,6 +764,13 @@ void TMainWindow::keyPressEvent(QKeyEvent *event)
         ShowHelpContents();
         event->accept();
         return;
+    } else if (event->key() == Qt::Key_F6
+        && (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        // F6 and Shift+F6 walk the panes of the page shown
+        if (TZubViewerForm *form = ShownForm())
+            MovePaneFocus(form->FocusPanes(), !(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
     }
     TZubViewerMainForm::keyPressEvent(event);
 }

@@ -6,6 +6,8 @@
 #include "app/widgets/zub_main_selection.h"
 #include "app/widgets/zub_main_window.h"
 #include "ui/widgets/zub_qkform.h"
+#include "config/zub_config.h"
+#include "ui/widgets/zub_form.h"
 #include "app/widgets/zub_about_box.h"
 #include "app/widgets/zub_link_pages.h"
 #include "app/widgets/zub_main_window_services.h"
@@ -63,6 +65,7 @@
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/widgets/zub_ui_services.h"
+#include "ui/widgets/zub_window_places.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 #include "update/widgets/zub_update_services.h"
@@ -117,6 +120,20 @@ public:
 // What the application folder registers: the start dialogue, the main
 // window's pages, and the wiring between the feature folders through the
 // main window's link commands.
+namespace
+{
+
+// The configuration of the open catalogue's main window, null before its
+// project file is mounted.
+TZubConfig *MainWindowConfig()
+{
+    auto *main = qobject_cast<TZubForm *>(GetMainForm());
+    TZubConfig *config = main != nullptr ? main->GetConfig() : nullptr;
+    return config != nullptr && config->HasConfigFile() ? config : nullptr;
+}
+
+} // namespace
+
 void RegisterAppServices()
 {
     RegisterStartDialog();
@@ -134,6 +151,22 @@ void RegisterAppServices()
             main->SetHelpContext(context);
             main->ShowHelpContents();
         }
+    });
+    // the windows open over their owners and where the user left them; the
+    // places are the user's, kept in the user's own settings
+    InstallWindowPlaces({
+        [](const QString &key) {
+            TZubConfig *config = MainWindowConfig();
+            if (config == nullptr)
+                return QByteArray();
+            return QByteArray::fromBase64(
+                config->ReadString(u"USER\\WindowPlaces\\"_s + key, QString()).toLatin1());
+        },
+        [](const QString &key, const QByteArray &geometry) {
+            if (TZubConfig *config = MainWindowConfig())
+                config->WriteString(u"USER\\WindowPlaces\\"_s + key,
+                    QString::fromLatin1(geometry.toBase64()));
+        },
     });
     // the About box of the help menu and of the program's end
     MainWindowFactories().aboutBox = [](QWidget *owner, TZubConfig *config, bool closeByTimer) {

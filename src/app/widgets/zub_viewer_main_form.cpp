@@ -393,8 +393,10 @@ void TZubViewerMainForm::UpdateCaption()
 
 void TZubViewerMainForm::SettingsChanged()
 {
-    UpdateCaption();
     TranslateComponent(QCoreApplication::instance());
+    // the caption and the program's name after the application's texts
+    // followed the language: the window's title shows the new language's at once
+    UpdateCaption();
     TranslatePlatformTexts();
     const QList<TZubForm *> forms = findChildren<TZubForm *>();
     for (TZubForm *form : forms)

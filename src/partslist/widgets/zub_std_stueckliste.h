@@ -21,6 +21,7 @@
 
 class QFrame;
 class QLabel;
+class QTimer;
 class QMenu;
 class TQKToolBar;
 class TQKFlyerRelInfo;
@@ -410,6 +411,8 @@ private:
     QToolButton *m_button3D = nullptr;
     std::unique_ptr<TZubApiToolButtons> m_toolButtons;
     QLabel *m_flyer = nullptr;
+    // the hint goes after the time the platform's tool tips stay
+    QTimer *m_flyerExpiry = nullptr;
     QPointer<QWidget> m_relInfoFlyerOwner;
     QPointer<TQKFlyerRelInfo> m_relInfoFlyer;
     int m_flyerRow = -1;

@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -270,6 +271,9 @@ void TFormStdStueckListe::ShowItemHint(int row, int column, int x)
         m_flyer->setForegroundRole(QPalette::ToolTipText);
         m_flyer->setAttribute(Qt::WA_TransparentForMouseEvents);
         grid->viewport()->installEventFilter(this);
+        m_flyerExpiry = new QTimer(m_flyer);
+        m_flyerExpiry->setSingleShot(true);
+        connect(m_flyerExpiry, &QTimer::timeout, this, &TFormStdStueckListe::HideFlyer);
     }
     m_flyer->setText(text);
     m_flyer->adjustSize();
@@ -302,6 +306,8 @@ void TFormStdStueckListe::PlaceFlyer(const QPoint &at)
     m_flyer->move(left, top);
     m_flyer->raise();
     m_flyer->show();
+    // as long as a tool tip of the same text stays
+    m_flyerExpiry->start(10000 + 40 * std::max(0, int(m_flyer->text().size()) - 100));
 }
 
 // --- the related-information flyer ---------------------------------------------------
@@ -361,12 +367,15 @@ void TFormStdStueckListe::RefreshRelInfoFlyer()
     request.Section = PartsRoot;
     request.SetKey(RelInfoKeyPosition::Page, flyer->GetPageKey());
     FillPartsListRequest(request, Frame()->CurrentRowIndex() < 0);
-    if (flyer->ShowFor(request))
+    // shown only while its page has something for the row
+    if (flyer->ShowFor(request)) {
         flyer->Open();
-    else
+        flyer->show();
+        flyer->raise();
+    } else {
         flyer->Close();
-    flyer->show();
-    flyer->raise();
+        flyer->hide();
+    }
 }
 
 // --- documents of the assembly --------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "ui/widgets/zub_message_boxes.h"
 #include "ui/zub_translate.h"
 #include "viewers/widgets/zub_gear_link.h"
+#include "viewers/widgets/zub_img_viewer.h"
 #include "partslist/widgets/partslist_widgets_logging.h"
 #include "foundation/core/zub_registry_fault.h"
 
@@ -396,6 +397,18 @@ bool TFormTreeImageView::ContainsModule(const QString &assembly, const QString &
 QString TFormTreeImageView::SearchKind() const
 {
     return u"Catalog"_s;
+}
+
+QList<QWidget *> TFormTreeImageView::FocusPanes()
+{
+    QList<QWidget *> panes;
+    if (m_tree != nullptr)
+        panes.append(m_tree->TreeView());
+    if (m_list != nullptr) {
+        panes.append(m_list->Frame()->Viewer());
+        panes.append(m_list->Frame()->GridListe());
+    }
+    return panes;
 }
 
 // --- for the main window and the entry picker ------------------------------------------------

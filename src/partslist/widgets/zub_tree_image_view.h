@@ -116,6 +116,8 @@ public:
     bool IsSameHistoryState(const THistoryObject &first, const THistoryObject &second) override;
     bool ContainsModule(const QString &assembly, const QString &version) override;
     QString SearchKind() const override;
+    // The assembly tree, the drawing and the parts grid.
+    QList<QWidget *> FocusPanes() override;
 
     // --- for the main window and the entry picker ------------------------------------
     void SetRoot(const QString &number, const QString &version);

@@ -35,6 +35,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableView>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -84,9 +85,6 @@ QImage FunnelPicture(const QColor &fill)
     painter.drawPolygon(funnel, 6);
     return image;
 }
-
-// The pause before a hint shows, in milliseconds.
-constexpr int kHintPause = 500;
 
 } // namespace
 
@@ -219,6 +217,8 @@ void TFormZeichnungStueckliste::CreateParts()
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setWordWrap(false);
+    // Tab and Shift+Tab go on to the next control; the arrows walk the rows
+    m_grid->setTabKeyNavigation(false);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->horizontalHeader()->setHighlightSections(false);
@@ -304,7 +304,10 @@ void TFormZeichnungStueckliste::CreateParts()
     m_panelMain->installEventFilter(this);
 
     m_tmrItemHint = new QTimer(this);
-    m_tmrItemHint->setInterval(kHintPause);
+    // the hint shows after the pause of the platform's tool tips, once for
+    // each rest of the pointer
+    m_tmrItemHint->setInterval(style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay));
+    m_tmrItemHint->setSingleShot(true);
     connect(m_tmrItemHint, &QTimer::timeout, this, &TFormZeichnungStueckliste::HintTimerFired);
 
     m_filterEnabledPicture = NamedPicture(u"ImgColFilterEnabled"_s);
@@ -1202,6 +1205,7 @@ bool TFormZeichnungStueckliste::eventFilter(QObject *watched, QEvent *event)
                 this, [this]() { GridDoubleClick(); }, Qt::QueuedConnection);
             break;
         case QEvent::MouseButtonPress:
+        case QEvent::Leave:
             m_tmrItemHint->stop();
             break;
         case QEvent::Paint:
@@ -1283,7 +1287,6 @@ void TFormZeichnungStueckliste::HintTimerFired()
     const QModelIndex index = m_grid->indexAt(m_lastMouse);
     if (index.isValid() && OnItemHint)
         OnItemHint(this, index.row(), index.column());
-    m_tmrItemHint->start();
 }
 
 // --- header -------------------------------------------------------------------------

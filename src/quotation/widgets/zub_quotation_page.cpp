@@ -623,7 +623,7 @@ bool TFormQuotation::ConfirmFinalising(TOrder *order, int kind, const QString &m
         return false;
     const bool quoted = HasCreateTime(*order);
     bool yes = false;
-    const QString question = message + u"\r\n"_s + TranslateW(u"!!Wollen sie fortfahren?"_s);
+    const QString question = message + u"\r\n"_s + TranslateW(u"!!Wollen Sie fortfahren?"_s);
     if (kind == QuotationKindQuote)
         yes = !(quoted && !order->IsQuoteFinished()) || AskUserYesNo(question);
     else if (kind == QuotationKindOrder)

@@ -196,6 +196,8 @@ TQKFlyerRelInfo::TQKFlyerRelInfo(QWidget *owner)
     // the user widens it for long notes or texts
     SetCanSize(true);
     resize(300, 200);
+    // the user's roll button: the flyer keeps what the user chose
+    connect(RollButton(), &QToolButton::clicked, this, [this] { m_keptRolledUp = !IsDown(); });
     m_window = new TFormRelatedInfo(this);
     auto *body = new QVBoxLayout(Body());
     body->setContentsMargins(0, 0, 0, 0);
@@ -273,7 +275,8 @@ void TQKFlyerRelInfo::Open()
     show();
     RollButton()->setEnabled(true);
     m_sizing = true;
-    if (!IsDown())
+    // what the user rolled up stays rolled up
+    if (!IsDown() && !m_keptRolledUp)
         SetIsDown(true);
     m_sizing = false;
 }

@@ -68,6 +68,8 @@ public:
     const TRelInfoData &Request() const { return *m_request; }
     QMenu *PopupMenu() const { return m_menu; }
     bool Moved() const { return m_moved; }
+    // The user rolled the flyer up: opening it for the next entry leaves it so.
+    bool KeptRolledUp() const { return m_keptRolledUp; }
     // Supplies a position (left, top) when none is stored.
     std::function<void(int &left, int &top)> OnGetDefaultPosition;
 
@@ -98,6 +100,7 @@ private:
     std::unique_ptr<TRelInfoData> m_request;
     QMenu *m_menu = nullptr;
     bool m_moved = false;
+    bool m_keptRolledUp = false;
     // sizes of our own are no change of the user's
     bool m_sizing = false;
 };

@@ -388,9 +388,12 @@ void TRelatedInfoCommonForm::ShowRows()
         model->setData(index, true, GridHtmlRole);
         model->setData(index, true, GridMultiLineRole);
         const QString hint = Rows.ColCount() >= 4 ? Rows.GetCell(3, r) : QString();
-        if (!hint.isEmpty())
+        // without a hint of its own the value's tool tip is the whole value,
+        // for a value its column shows shortened
+        const QString tip = hint.isEmpty() ? ValueHtml(Rows.GetCell(2, r)) : hint;
+        if (!tip.isEmpty())
             model->setData(index.siblingAtColumn(1),
-                QTextDocumentFragment::fromHtml(hint).toPlainText(), Qt::ToolTipRole);
+                QTextDocumentFragment::fromHtml(tip).toPlainText(), Qt::ToolTipRole);
     }
     gridInfo->EndUpdate();
     SizeColumns();

@@ -1,6 +1,8 @@
 #include "relatedinfo/widgets/zub_related_info_doku_links.h"
 
+#include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_base.h"
+#include "documents/zub_doku_links.h"
 #include "config/zub_config.h"
 #include "documents/widgets/zub_links_to_doku.h"
 #include "foundation/core/zub_exception.h"
@@ -50,6 +52,26 @@ void TRelatedInfoDokuLinks::SaveSettings(const QString &pageKey)
         config->WriteAttributeBool(pageKey, RelatedInfoPlaceName(place), IsInPlace(place));
     config->WriteAttributeBool(pageKey, u"SyncVersion"_s, SyncVersion);
     config->WriteAttribute(pageKey, u"SyncColumn"_s, SyncColumn);
+}
+
+bool TRelatedInfoDokuLinks::HasData()
+{
+    try {
+        auto *catalogue = qobject_cast<TZubDbs *>(GetDbs());
+        if (catalogue == nullptr || !catalogue->IsConnected())
+            return false;
+        const TRelInfoPartsListKey &key = PartsListKey;
+        TZubConfig *config = GetConfig();
+        const QString language = config != nullptr ? config->GetDokuSprache() : QString();
+        QString hint;
+        // the links the catalogue holds (what a plug-in adds shows in the list
+        // once it is open)
+        return HasDokuLinks(*catalogue, nullptr, key.KVari(), key.KVer(),
+            key.KMatnr(), key.KMver(), key.KSach(), key.KSver(), language,
+            catalogue->IsFilterActive(), hint);
+    } catch (const QKException &) {
+        return false; // no catalogue to ask: nothing to show
+    }
 }
 
 // --- TRelatedInfoDokuLinksForm ------------------------------------------------------------

@@ -21,6 +21,9 @@ public:
     // The visibility is the value at the key itself; the key is not kept.
     void LoadSettings(const QString &pageKey) override;
     void SaveSettings(const QString &pageKey) override;
+    // Whether documents are linked to the entry: a page without any is
+    // offered disabled, not opened empty.
+    bool HasData() override;
 };
 
 class TRelatedInfoDokuLinksForm : public TRelatedInfoBaseFormExe

@@ -225,6 +225,12 @@ void TFastSearch::SetColumns(const TStuecklistenFelder &fields, const QString &l
     if (!Alive() || ColumnsUnchanged(fields, language))
         return;
     QComboBox *chooser = m_form->cbxSearchColumn;
+    // the column the user chose stays chosen when only the captions change
+    // (another language)
+    const int chosen = chooser->currentIndex();
+    const QString chosenName = chosen >= 0 && chosen < m_columns.Count()
+        ? m_columns.GetFeld(chosen)->Name()
+        : QString();
     {
         const QScopedValueRollback<bool> rebuilding(m_rebuilding, true);
         m_language = language;
@@ -241,8 +247,10 @@ void TFastSearch::SetColumns(const TStuecklistenFelder &fields, const QString &l
             chooser->addItem(caption);
         }
         chooser->setMaxVisibleItems(std::clamp(chooser->count(), 1, MaxDropDownRows));
-        if (chooser->count() > 0)
-            chooser->setCurrentIndex(0);
+        if (chooser->count() > 0) {
+            const int kept = chosenName.isEmpty() ? -1 : ColumnIndex(chosenName);
+            chooser->setCurrentIndex(std::max(0, kept));
+        }
     }
     if (chooser->count() > 0)
         ColumnChanged();

@@ -406,7 +406,8 @@ void TFormStdSucheDoku::ShowHitCount()
     if (m_rowsAdded == 0 || m_rowsAdded == m_rowsShown)
         return;
     m_rowsShown = m_rowsAdded;
-    SetInfoText(QString::number(m_rowsAdded) + u' ' + TranslateW(u"!!Textstellen gefunden"_s));
+    SetInfoText(QString::number(m_rowsAdded) + u' '
+        + TranslateW(m_rowsAdded == 1 ? u"!!Textstelle gefunden"_s : u"!!Textstellen gefunden"_s));
 }
 
 void TFormStdSucheDoku::ClearResults()

@@ -136,6 +136,10 @@ TFormStdSucheUndPdf::TFormStdSucheUndPdf(QWidget *owner)
     for (int tab = 1; tab < TabCount; ++tab)
         pctMain->setTabVisible(tab, false);
     pctMain->tabBar()->setVisible(false);
+    // a narrow window shortens the captions (whole in their tool tips)
+    // instead of pushing tabs out of sight
+    pctMain->setElideMode(Qt::ElideRight);
+    pctMain->setUsesScrollButtons(false);
     m_arranging = false;
     connect(pctMain, &QTabWidget::currentChanged, this, [this](int index) {
         if (!m_arranging)
@@ -449,6 +453,7 @@ void TFormStdSucheUndPdf::ApplyPageConfiguration()
             caption = item->DefaultTitle(language);
         pctMain->tabBar()->moveTab(pctMain->indexOf(m_sheets[tab]), next);
         pctMain->setTabText(next, caption);
+        pctMain->setTabToolTip(next, caption);
         pctMain->setTabVisible(next, true);
         ++next;
     }

@@ -465,6 +465,11 @@ void TZubSuchForm::BuildEditors(int top, int labelWidth, int editorWidth, int ed
 
     // the scope row below the editors, the language row below it
     int bottom = lowest;
+    // the labels fit their texts in the language shown
+    for (QLabel *label : { m_scopeLabel.data(), m_languageLabel.data() }) {
+        if (label != nullptr)
+            label->adjustSize();
+    }
     if (m_scopeEdit) {
         m_scopeEdit->move(editorLeft, lowest + Scaled(6));
         if (m_scopeLabel)

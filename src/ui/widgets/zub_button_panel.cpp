@@ -317,6 +317,11 @@ void TQKButtonPanel::LayoutButtons()
     if (parentWidget() == nullptr)
         return;
     const int top = ScaleToDpi(this, kButtonTop);
+    // a caption longer than the width the button was given widens it
+    for (TQKControlButton *button : std::as_const(m_buttons)) {
+        if (button->width() < button->sizeHint().width())
+            button->resize(button->sizeHint().width(), button->height());
+    }
     int x = m_inner->width() - kEdge;
     for (TQKButtonType type : kLayoutOrder) {
         TQKControlButton *button = GetButton(type);

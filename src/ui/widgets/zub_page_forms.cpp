@@ -4,6 +4,7 @@
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLayout>
 #include <QVBoxLayout>
@@ -58,6 +59,61 @@ bool TZubViewerForm::ContainsModule(const QString &assembly, const QString &vers
 QString TZubViewerForm::SearchKind() const
 {
     return QString();
+}
+
+QList<QWidget *> TZubViewerForm::FocusPanes()
+{
+    return {};
+}
+
+namespace
+{
+
+bool TakesKeyboard(const QWidget *w)
+{
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+// The control of the pane the focus goes to: the pane itself, or the first
+// of its controls in the tab chain that takes the focus.
+QWidget *FocusTargetOf(QWidget *pane)
+{
+    if (pane == nullptr || !pane->isVisible() || !pane->isEnabled())
+        return nullptr;
+    if (TakesKeyboard(pane))
+        return pane;
+    for (QWidget *w = pane->nextInFocusChain(); w != nullptr && w != pane;
+         w = w->nextInFocusChain()) {
+        if (!pane->isAncestorOf(w))
+            continue;
+        if (TakesKeyboard(w))
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool MovePaneFocus(const QList<QWidget *> &panes, bool forward)
+{
+    const int count = int(panes.size());
+    if (count == 0)
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    int current = -1;
+    for (int i = 0; i < count && focus != nullptr; ++i) {
+        if (panes[i] != nullptr && (panes[i] == focus || panes[i]->isAncestorOf(focus)))
+            current = i;
+    }
+    for (int step = 1; step <= count; ++step) {
+        const int index = current < 0 ? (forward ? step - 1 : count - step)
+                                      : (current + (forward ? step : count - step)) % count;
+        if (QWidget *target = FocusTargetOf(panes[index])) {
+            target->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 // --- order page -------------------------------------------------------------------------------

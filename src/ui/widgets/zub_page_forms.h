@@ -14,6 +14,7 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -53,9 +54,19 @@ public:
     // "Documentation", "EDocu" (schematics); empty for other pages.
     virtual QString SearchKind() const;
 
+    // --- keyboard --------------------------------------------------------------
+    // The page's panes in the order F6 walks them (tree, drawing, list); none
+    // for a page of one pane.
+    virtual QList<QWidget *> FocusPanes();
+
 private:
     QWidget *m_mainPanel;
 };
+
+// Moves the focus to the next (or previous) shown pane after the one that
+// holds it, into the pane's first control that takes the focus; from outside
+// every pane to the first (or last). False when no pane takes it.
+bool MovePaneFocus(const QList<QWidget *> &panes, bool forward);
 
 // The order page: the standard order window, the quotation system's page or
 // a plug-in's order form.

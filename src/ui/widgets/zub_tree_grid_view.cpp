@@ -248,6 +248,22 @@ void TQKGridDelegate::paint(
                 (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
         document->documentLayout()->draw(painter, context);
         painter->restore();
+        // a text wider than its cell ends in an ellipsis, not cut off
+        if (origin.x() + document->idealWidth() > textRect.right() + 1) {
+            const QString dots(QChar(0x2026));
+            const QFontMetrics metrics(opt.font);
+            const int width = metrics.horizontalAdvance(dots) + 4;
+            const QRect mark(textRect.right() + 1 - width, int(origin.y()), width,
+                std::min(textRect.bottom() + 1 - int(origin.y()), metrics.height() + 2));
+            painter->save();
+            painter->fillRect(mark,
+                opt.palette.brush(group,
+                    (opt.state & QStyle::State_Selected) ? QPalette::Highlight : QPalette::Base));
+            painter->setPen(context.palette.color(QPalette::Text));
+            painter->setFont(opt.font);
+            painter->drawText(mark, Qt::AlignRight | Qt::AlignTop, dots);
+            painter->restore();
+        }
     } else {
         QStyledItemDelegate::paint(painter, option, index);
     }

@@ -358,7 +358,7 @@ void TFormUpdateManagerNew::CheckWriteAccess()
     const QString question
         = TranslateW(
               u"!!Zum Einspielen von Updates ist es nötig die Anwendung mit Adminrechten neu zustarten."_s)
-        + u"\r\n"_s + TranslateW(u"!!Wollen sie fortfahren?"_s);
+        + u"\r\n"_s + TranslateW(u"!!Wollen Sie fortfahren?"_s);
     if (AskUser(question, mtConfirmation, mbYesNo, mbNo) == mrYes)
         RestartElevated();
 }
@@ -475,7 +475,7 @@ void TFormUpdateManagerNew::RunSelected()
     if (!config.IsAuthoringMode() && m_engine->HasProgramUpdate() && Preselected.isEmpty()) {
         const QString first = TranslateW(
             u"!!Um ein Programmupdate durchzuführen ist es nötig, dass die Anwendung sich beendet."_s);
-        if (MessageBoxEx(first + u"\r\n"_s + TranslateW(u"!!Wollen sie fortfahren?"_s),
+        if (MessageBoxEx(first + u"\r\n"_s + TranslateW(u"!!Wollen Sie fortfahren?"_s),
                 mtConfirmation, mbYesNo, this, mbNo)
             != mrYes) {
             AbortWith(first, false);

@@ -4,7 +4,9 @@
 
 #include "foundation/io/zub_files.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusFrame>
 #include <QIODevice>
 #include <QMenu>
 #include <QMetaMethod>
@@ -41,6 +43,15 @@ TQKImgViewer::TQKImgViewer(QWidget *parent)
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
+    // the drawing shows no cursor of its own: a frame shows that the keys
+    // go to it
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        const bool inDrawing = now != nullptr && m_gear && (now == m_gear || m_gear->isAncestorOf(now));
+        if (inDrawing && !m_focusFrame)
+            m_focusFrame = new QFocusFrame(this);
+        if (m_focusFrame)
+            m_focusFrame->setWidget(inDrawing ? m_gear.data() : nullptr);
+    });
 }
 
 TQKImgViewer::~TQKImgViewer()

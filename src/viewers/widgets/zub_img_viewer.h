@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPointer>
 
+class QFocusFrame;
 class QIODevice;
 class QPainter;
 
@@ -209,6 +210,8 @@ private:
     template <typename Signal> bool Listened(Signal signal) const;
 
     QPointer<TQKImageView> m_gear;
+    // the keyboard's place shown around the drawing while it has the focus
+    QPointer<QFocusFrame> m_focusFrame;
     TGearClass m_gearClass = TGearClass::None;
     QPointer<TQKImageView> m_parkedGear;
     QPointer<TQKImageView> m_spareRasterGear;
