@@ -93,9 +93,10 @@ void OrderLayout(TZubConfig &config, TStuecklistenFelder &layout)
 }
 
 // The prices the user chooses from ("Anzeige von Preisen"), as the price
-// table holds them: the country DE in euro for either interface language and
-// in US dollar for all of them; chosen: DE in euro. They go into the user's
-// settings at the first start.
+// table holds them: its one country, DE, listed in euro for every interface
+// language, all countries offered; chosen: DE in euro. The price table's
+// currencies are euro and US dollar. They go into the user's settings at the
+// first start.
 void WritePriceChoice(TZubConfig &config)
 {
     TZubMultiSprache germany;
@@ -103,23 +104,11 @@ void WritePriceChoice(TZubConfig &config)
     germany.SetText(u"EN"_s, u"Germany"_s);
     germany.SetText(u"FR"_s, u"Allemagne"_s);
     TLandCodeRecs countries;
-    const struct {
-        QString Wkz;
-        QString Spk;
-    } rows[] = { { u"EUR"_s, u"DE"_s }, { u"EUR"_s, u"EN"_s }, { u"USD"_s, QString() } };
-    for (const auto &row : rows) {
-        auto record = std::make_unique<TCurrencyRec>();
-        record->Land = u"DE"_s;
-        record->Wkz = row.Wkz;
-        record->Spk = row.Spk;
-        record->Visible = true;
-        record->CountryTxt = germany;
-        record->SetRate(1);
-        countries.Add(std::move(record));
-    }
+    countries.SetRecord(u"DE"_s, u"EUR"_s, &germany, QString(), QString(), true, 1, 19);
     countries.SaveToConfig(config, QString::fromUtf16(UserLandCodesKey));
     config.WriteStrings(u"USER\\Preis\\allLand"_s, { u"DE"_s });
     config.WriteStrings(u"USER\\Preis\\allwkz"_s, { u"EUR"_s, u"USD"_s });
+    config.WriteInteger(u"USER\\Preis\\ActSelGroup"_s, 1);
     config.WriteString(u"USER\\Preis\\aktlkz"_s, u"DE"_s);
     config.WriteString(u"USER\\Preis\\aktwkz"_s, u"EUR"_s);
 }

@@ -318,9 +318,10 @@ protected:
         countries.SaveToConfig(config, u"USER\\Preis\\LandCodes"_s);
         config.WriteStrings(u"USER\\Preis\\allLand"_s, { u"DE"_s, u"GB"_s });
         config.WriteStrings(u"USER\\Preis\\allwkz"_s, { u"EUR"_s, u"GBP"_s });
-        // no choice made yet (the demo's is DE in euro)
+        // no choice made yet (the demo's is DE in euro, of all countries)
         config.DeleteKey(u"USER\\Preis\\aktlkz"_s);
         config.DeleteKey(u"USER\\Preis\\aktwkz"_s);
+        config.DeleteKey(u"USER\\Preis\\ActSelGroup"_s);
     }
     void TearDown() override
     {

@@ -1,13 +1,18 @@
 // Settings looked at, not changed: the user opens every settings window, page
-// and dialog of the program on the demo (the options menu's dialogs, the
-// quotation system's settings with each of its pages), leaves each once with
-// OK and once with Abbrechen (the quotation settings, which have no
-// Abbrechen, with their "Schließen" and with the window's close button)
-// without touching anything. The catalogue's project file, the quotation
-// project file and the user's settings are the same, byte for byte, as
-// before; so they are after a switch of the interface language there and
-// back and after a restart of the program. The quotes' prices stay those of
-// the demo: 0.15 and 4.55 in euro, 0.16 and 5.00 in US dollar.
+// and dialog of the program on the demo (the quotation system's settings with
+// each of its pages, the language dialog, the price choice, the e-mail
+// options, the price import's settings, the print layouts), leaves each once
+// with OK and once with Abbrechen (a window without Abbrechen with its
+// "Schließen" and with the window's close button) without touching anything.
+// The catalogue's project file, the quotation project file and the user's
+// settings are the same, byte for byte, as before; so they are after a switch
+// of the interface language there and back (but for the languages chosen)
+// and after a restart of the program. The quotes' prices stay those of the
+// demo: 0.15 and 4.55 in euro, 0.16 and 5.00 in US dollar.
+//
+// Not settings windows, so not here: "Aktualisierung..." (starts an update),
+// "Aktualisiere Benutzereinstellungen..." (takes the catalogue's user
+// settings over, as it says), the print and export dialogs.
 
 #include "zub_journey_helpers.h"
 #include "zub_journey_places.h"
@@ -15,10 +20,13 @@
 
 #include "app/widgets/zub_language_select.h"
 #include "exchange/widgets/zub_price_import_choice.h"
+#include "exchange/widgets/zub_price_import_dialog.h"
+#include "exchange/widgets/zub_price_import_wizard.h"
 #include "catalogue/zub_dbs.h"
 #include "orders/zub_order_fields.h"
 #include "orders/zub_order_items.h"
 #include "orders/zub_order_lists.h"
+#include "print/editor/widgets/zub_print_layouts_form.h"
 #include "quotation/widgets/zub_pricing_config.h"
 #include "quotation/widgets/zub_quotation_page.h"
 #include "quotation/widgets/zub_quotation_settings.h"
@@ -32,6 +40,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTextDocumentFragment>
 
 using namespace zubtest;
 using namespace Qt::StringLiterals;
@@ -268,6 +277,65 @@ protected:
         Settle();
     }
 
+    // The price file dialog (left with Abbrechen: its other button loads the
+    // file) and from it the price import's settings ("Importeinstellungen..."),
+    // left with "Schließen" (OK) or its close button (Abbrechen).
+    void LeavePriceImportSettings(TLeave leave)
+    {
+        bool shown = false;
+        bool wizardShown = false;
+        WhenModal<TFormPreisDlg>([&](TFormPreisDlg &dialog) {
+            shown = true;
+            WhenModal<TFormPreisExcelImport>([&](TFormPreisExcelImport &wizard) {
+                wizardShown = true;
+                Settle();
+                // Abbrechen shows while an import runs; before, the window's
+                // close button
+                QAbstractButton *button
+                    = wizard.ButtonPanel->GetButton(leave == TLeave::Ok ? btSchliessen : btEnde);
+                if (leave == TLeave::Cancel && (button == nullptr || !button->isVisible())) {
+                    wizard.close();
+                    return;
+                }
+                if (button == nullptr || !button->isVisible()) {
+                    ADD_FAILURE() << "the price import's settings have no " << LeaveName(leave);
+                    wizard.close();
+                    return;
+                }
+                QTest::mouseClick(button, Qt::LeftButton);
+            });
+            ASSERT_NE(dialog.BtnSetup, nullptr);
+            QTest::mouseClick(dialog.BtnSetup, Qt::LeftButton);
+            QTest::mouseClick(dialog.ButtonPanel->GetButton(btAbbrechen), Qt::LeftButton);
+        });
+        ClickMenuEntry(*window, u"mnu_ImportPreise"_s);
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+        Settle();
+        EXPECT_TRUE(shown) << "the price file dialog did not open";
+        EXPECT_TRUE(wizardShown) << "the price import's settings did not open";
+    }
+
+    // The print layouts' window (not modal), left with "Schließen" (OK) or
+    // with its close button (Abbrechen).
+    void LeavePrintLayouts(TLeave leave)
+    {
+        ClickMenuEntry(*window, u"mnu_PrintLayouts"_s);
+        TFormPrintLayouts *layouts = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            layouts = window->findChild<TFormPrintLayouts *>();
+            return layouts != nullptr && layouts->isVisible();
+        })) << "the print layouts did not open";
+        Settle();
+        const QPointer<TFormPrintLayouts> shown(layouts);
+        if (leave == TLeave::Ok)
+            QTest::mouseClick(layouts->ButtonPanel->GetButton(btSchliessen), Qt::LeftButton);
+        else
+            layouts->close();
+        EXPECT_TRUE(WaitUntil([&] { return shown.isNull() || !shown->isVisible(); }))
+            << "the print layouts stay open after " << LeaveName(leave);
+        Settle();
+    }
+
     // The language dialog: the interface language chosen, then OK.
     void SwitchLanguage(const QString &language)
     {
@@ -326,6 +394,46 @@ protected:
         EXPECT_EQ(QuotePrices(u"US"_s, u"USD"_s), (QStringList { u"0.16"_s, u"5.00"_s }));
     }
 
+    // The prices the catalogue page's parts list shows, row by row (its
+    // column "Preis", in English "Price"); none when it shows no prices.
+    QStringList ShownPrices()
+    {
+        QTest::mouseClick(window->Pages().front()->ToolButton.data(), Qt::LeftButton);
+        Settle();
+        TMainPartsListPage *page = FirstPartsListPage(*window);
+        if (page == nullptr || page->PartsList() == nullptr)
+            return {};
+        TFormStdStueckListe *list = page->PartsList();
+        if (!WaitUntil([&] { return list->Frame()->RowCount() > 0; }))
+            return {};
+        QAbstractItemModel *model = list->Frame()->GridListe()->model();
+        int column = -1;
+        for (int c = 0; c < model->columnCount() && column < 0; ++c) {
+            const QString title = model->headerData(c, Qt::Horizontal).toString();
+            if (title.startsWith(u"Preis"_s) || title.startsWith(u"Price"_s))
+                column = c;
+        }
+        QStringList prices;
+        for (int r = 0; column >= 0 && r < model->rowCount(); ++r) {
+            const QString text
+                = QTextDocumentFragment::fromHtml(model->index(r, column).data().toString())
+                      .toPlainText()
+                      .trimmed();
+            if (!text.isEmpty())
+                prices.append(text);
+        }
+        return prices;
+    }
+
+    // The languages the user chose are kept as chosen, for the next start:
+    // after the way back, the languages the program started in without them.
+    static QList<TListedChange> LanguagesChosen()
+    {
+        return { { QRegularExpression(
+                       u"^<(ViewerSprache|DataBaseSprache|DokuSprache)>sDE</\\1>$"_s),
+            "the languages the user chose, kept for the next start" } };
+    }
+
     void Restart()
     {
         SetNonInteractive(true);
@@ -368,14 +476,26 @@ TEST_P(SettingsUntouchedJourney, EverySettingsWindowLeftUntouched_StoresNothing)
                 LeaveMenuDialog<QDialog>(entry, leave);
             ExpectUnchanged(before, Stored());
         }
+        {
+            SCOPED_TRACE("price import settings");
+            const TStoredFiles before = Stored();
+            LeavePriceImportSettings(leave);
+            ExpectUnchanged(before, Stored());
+        }
+        {
+            SCOPED_TRACE("print layouts");
+            const TStoredFiles before = Stored();
+            LeavePrintLayouts(leave);
+            ExpectUnchanged(before, Stored());
+        }
     }
     ExpectDemoPrices();
     SavePicture(u"settings-untouched"_s);
 }
 
-// "Anzeige von Preisen" offers the demo's prices: DE in euro for the
-// interface language, chosen as stored; with "Alle" the US dollar too; OK
-// works.
+// "Anzeige von Preisen" offers the demo's prices, in either interface
+// language: its country DE in euro for every language, chosen as stored; OK
+// works and changes nothing.
 TEST_P(SettingsUntouchedJourney, PriceChoice_ListsTheDemosPrices)
 {
     Start();
@@ -386,27 +506,29 @@ TEST_P(SettingsUntouchedJourney, PriceChoice_ListsTheDemosPrices)
                 + grid.item(row, 2)->text());
         return texts;
     };
-    QStringList byLanguage;
-    QStringList all;
-    int chosen = -1;
-    LeaveMenuDialog<TFormSelectPreise>(u"mnu_SelectPreise"_s, TLeave::Ok,
-        [&](TFormSelectPreise &dialog) {
-            byLanguage = rows(*dialog.Grid1);
-            chosen = dialog.RowChosen ? dialog.ClickedRow : -1;
-            const auto clickRadio = [](QAbstractButton *radio) {
-                const int middle = radio->height() / 2;
-                QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(middle, middle));
-            };
-            clickRadio(dialog.rbAll);
-            all = rows(*dialog.Grid1);
-            SaveWindowPicture(dialog, u"settings-price-choice"_s);
-            clickRadio(dialog.rbLanguage);
-        });
-    EXPECT_EQ(byLanguage, QStringList { u"DE/DE/EUR"_s });
-    EXPECT_EQ(chosen, 0);
-    EXPECT_EQ(all, (QStringList { u"DE/DE/EUR"_s, u"EN/DE/EUR"_s, u"Alle/DE/USD"_s }));
-    EXPECT_EQ(window->Config()->ReadString(u"USER\\Preis\\aktlkz"_s, QString()), u"DE"_s);
-    EXPECT_EQ(window->Config()->GetCurrency(), u"EUR"_s);
+    const TStoredFiles before = Stored();
+    for (const QString &language : { u"DE"_s, u"EN"_s }) {
+        SCOPED_TRACE(language.toStdString());
+        if (language != GetLanguage())
+            SwitchLanguage(language);
+        QStringList offered;
+        int chosen = -1;
+        bool all = false;
+        LeaveMenuDialog<TFormSelectPreise>(u"mnu_SelectPreise"_s, TLeave::Ok,
+            [&](TFormSelectPreise &dialog) {
+                offered = rows(*dialog.Grid1);
+                chosen = dialog.RowChosen ? dialog.ClickedRow : -1;
+                all = dialog.rbAll->isChecked();
+                SaveWindowPicture(dialog, u"settings-price-choice-"_s + language.toLower());
+            });
+        EXPECT_EQ(offered, QStringList { (language == u"DE"_s ? u"Alle"_s : u"All"_s) + u"/DE/EUR"_s });
+        EXPECT_EQ(chosen, 0);
+        EXPECT_TRUE(all);
+        EXPECT_EQ(window->Config()->ReadString(u"USER\\Preis\\aktlkz"_s, QString()), u"DE"_s);
+        EXPECT_EQ(window->Config()->GetCurrency(), u"EUR"_s);
+    }
+    SwitchLanguage(u"DE"_s);
+    ExpectUnchanged(before, Stored(), LanguagesChosen());
 }
 
 // The interface language switched to English and back, then a restart: the
@@ -418,13 +540,13 @@ TEST_P(SettingsUntouchedJourney, LanguageThereAndBack_AndRestart_StoreNothing)
     QTest::mouseClick(window->Pages().front()->ToolButton.data(), Qt::LeftButton);
     Settle();
     const TStoredFiles before = Stored();
-    // the interface language chosen is kept as chosen, for the next start:
-    // after the way back, the language the program started in without one
-    const QList<TListedChange> language { { QRegularExpression(
-                                                u"^<(ViewerSprache|DataBaseSprache|DokuSprache)>sDE</\\1>$"_s),
-        "the languages the user chose, kept for the next start" } };
+    const QList<TListedChange> language = LanguagesChosen();
+    const QStringList prices = ShownPrices();
+    ASSERT_FALSE(prices.isEmpty()) << "the parts list shows no prices";
     SwitchLanguage(u"EN"_s);
+    EXPECT_EQ(ShownPrices().size(), prices.size()) << "prices blank in English";
     SwitchLanguage(u"DE"_s);
+    EXPECT_EQ(ShownPrices(), prices);
     ExpectUnchanged(before, Stored(), language);
     ExpectDemoPrices();
 
@@ -440,6 +562,7 @@ TEST_P(SettingsUntouchedJourney, LanguageThereAndBack_AndRestart_StoreNothing)
     ASSERT_NE(ConnectedQuotationPage(), nullptr);
     ExpectUnchanged(beforeRestart, Stored());
     ExpectDemoPrices();
+    EXPECT_EQ(ShownPrices(), prices);
     SavePicture(u"settings-language-restart"_s);
 }
 

@@ -70,6 +70,8 @@ TFormSelectPreise::TFormSelectPreise(QWidget *owner)
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->verticalHeader()->hide();
+    // the three columns share the grid's width: none is cut off
+    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     gridLayout->addWidget(Grid1);
     mainLayout->addWidget(gridGroup, 1);
 
