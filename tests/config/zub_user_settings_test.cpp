@@ -135,6 +135,10 @@ TEST_F(UserSettingsTest, UnchangedValuesAndWidths_AreNotWritten)
         u"USER\\UserSettings\\TreeImagePartsListSettings\\RelInfoFlyerWidth"_s));
     EXPECT_FALSE(config->KeyExists(u"USER\\UserSettings\\ShowTree"_s));
     EXPECT_EQ(config->ReadInteger(u"USER\\UserSettings\\TreeImagePartsListSettings\\PixelTree"_s, 0), 321);
+    // changed back after that save: written back
+    settings.SetInteger(UserSetting::PixelTree, 230);
+    settings.Save(*config);
+    EXPECT_EQ(config->ReadInteger(u"USER\\UserSettings\\TreeImagePartsListSettings\\PixelTree"_s, 0), 230);
 
     // the widths of a level, once stored, and not again
     settings.PartsListSettings().StoreColumns(u"Std"_s, Columns({ { u"MAT.M_NR"_s, 9 } }), *config);

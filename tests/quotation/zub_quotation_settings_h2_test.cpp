@@ -284,6 +284,17 @@ TEST_F(QuotationSettings, ChargesPage_ShowsAndKeepsTheDefaultCharges)
     TAdditionalCharges saved;
     saved.ReadFromConfig(config, u"QUOTATION\\AdditionalCharges"_s);
     EXPECT_EQ(saved.Count(), 2);
+
+    // the charges as they were loaded again, after a save: written
+    TFormAdditionalCharges page(&host);
+    page.LoadData();
+    page.NewCharge();
+    page.Save();
+    page.AssignCharges(saved);
+    page.Save();
+    TAdditionalCharges again;
+    again.ReadFromConfig(config, u"QUOTATION\\AdditionalCharges"_s);
+    EXPECT_EQ(again.Count(), 2);
 }
 
 TEST_F(QuotationSettings, Window_ClosedAtOnce_SavesOnlyTheDealerPage)
