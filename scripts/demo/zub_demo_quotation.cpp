@@ -256,6 +256,8 @@ void WriteDiscounts(TZubConfig &catalogue)
     table.Category(1).Descriptions.SetText(u"DE"_s, u"Auslaufteile"_s);
     table.Category(1).Descriptions.SetText(u"EN"_s, u"Phased-out parts"_s);
     for (const QString &section : { u"QUOTATION\\Quote"_s, u"QUOTATION\\Order"_s }) {
+        // the price field the dealer picks for quotes and orders: the list price
+        catalogue.WriteStrings(section + u"\\AvailPriceFields"_s, { u"PREISE.P_PREIS"_s });
         catalogue.WriteString(section + u"\\MatCategoryField"_s, u"MAT.M_STATUS"_s);
         table.Save(catalogue, section + u"\\Discount\\Discounts"_s);
     }

@@ -3,6 +3,7 @@
 
 #include "zub_demo_settings.h"
 
+#include "catalogue/zub_prices.h"
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
 #include "exchange/zub_import_mapping.h"
@@ -91,12 +92,34 @@ void OrderLayout(TZubConfig &config, TStuecklistenFelder &layout)
     }
 }
 
+// The prices the user chooses from ("Anzeige von Preisen"), as the price
+// table holds them: its one country, DE, listed in euro for every interface
+// language, all countries offered; chosen: DE in euro. The price table's
+// currencies are euro and US dollar. They go into the user's settings at the
+// first start.
+void WritePriceChoice(TZubConfig &config)
+{
+    TZubMultiSprache germany;
+    germany.SetText(u"DE"_s, u"Deutschland"_s);
+    germany.SetText(u"EN"_s, u"Germany"_s);
+    germany.SetText(u"FR"_s, u"Allemagne"_s);
+    TLandCodeRecs countries;
+    countries.SetRecord(u"DE"_s, u"EUR"_s, &germany, QString(), QString(), true, 1, 19);
+    countries.SaveToConfig(config, QString::fromUtf16(UserLandCodesKey));
+    config.WriteStrings(u"USER\\Preis\\allLand"_s, { u"DE"_s });
+    config.WriteStrings(u"USER\\Preis\\allwkz"_s, { u"EUR"_s, u"USD"_s });
+    config.WriteInteger(u"USER\\Preis\\ActSelGroup"_s, 1);
+    config.WriteString(u"USER\\Preis\\aktlkz"_s, u"DE"_s);
+    config.WriteString(u"USER\\Preis\\aktwkz"_s, u"EUR"_s);
+}
+
 void WriteOrderSettings(TZubConfig &config)
 {
     TStuecklistenFelder layout;
     OrderLayout(config, layout);
     config.WriteStuecklistenFelder(u"DATABASE\\Bestellfelder"_s, layout);
     config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, true);
+    WritePriceChoice(config);
     config.WriteBool(u"DATABASE\\Bestellung\\Gesamtpreis"_s, true);
     // the caption and width of the basket's total column
     TStuecklistenFelder extra;

@@ -3,6 +3,7 @@
 #include "config/config_logging.h"
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
+#include "config/zub_config_scratch.h"
 
 #include "foundation/core/zub_exception.h"
 
@@ -259,17 +260,43 @@ void TZubUserSettings::Load(TZubConfig &config)
         config.ReadBool(UserKey + UserSetting::ShowRelInfoRight.toString(), true));
 
     m_partsListSettings.LoadFromConfig(config, GetCatalogKeyPath(config, false));
+    RememberLoaded();
     m_loaded = true;
+}
+
+QByteArray TZubUserSettings::StoredWidths() const
+{
+    return StoredByWriter(
+        [this](TZubConfig &scratch) { m_partsListSettings.SaveToConfig(scratch, u"Widths"_s); });
+}
+
+void TZubUserSettings::RememberLoaded()
+{
+    m_loadedValues.Clear();
+    for (qsizetype i = 0; i < m_values.Count(); ++i) {
+        QString name;
+        qint32 value = 0;
+        m_values.GetPair(i, name, value);
+        m_loadedValues.SetValue(name, value);
+    }
+    m_loadedWidths = StoredWidths();
 }
 
 void TZubUserSettings::Save(TZubConfig &config)
 {
+    const auto changed = [&](QStringView name) {
+        qint32 loaded = 0;
+        return !m_loadedValues.TryGetValue(name.toString(), loaded) || loaded != GetInteger(name);
+    };
+    const QByteArray widths = StoredWidths();
     zubconfig::InUpdate(config, [&] {
         const auto writeInteger = [&](QStringView name) {
-            config.WriteInteger(UserKey + name.toString(), GetInteger(name));
+            if (changed(name))
+                config.WriteInteger(UserKey + name.toString(), GetInteger(name));
         };
         const auto writeBoolean = [&](QStringView name) {
-            config.WriteBool(UserKey + name.toString(), GetBoolean(name));
+            if (changed(name))
+                config.WriteBool(UserKey + name.toString(), GetBoolean(name));
         };
         writeInteger(UserSetting::PixelTree);
         writeInteger(UserSetting::PercentImageLandscape);
@@ -281,8 +308,10 @@ void TZubUserSettings::Save(TZubConfig &config)
         writeInteger(UserSetting::RelInfoFlyerTop);
         writeInteger(UserSetting::RelInfoFlyerWidth);
         writeInteger(UserSetting::RelInfoFlyerHeight);
-        m_partsListSettings.SaveToConfig(config, GetCatalogKeyPath(config, true));
+        if (widths != m_loadedWidths)
+            m_partsListSettings.SaveToConfig(config, GetCatalogKeyPath(config, true));
     });
+    RememberLoaded();
 }
 
 void TZubUserSettings::Reset(TZubConfig &config)

@@ -133,7 +133,9 @@ public:
     void SetBoolean(QStringView name, bool value);
 
     void Load(TZubConfig &config);
-    // Writes every value and the current catalogue's widths in one batch.
+    // Writes, in one batch, the values and the current catalogue's widths
+    // that differ from what Load read: what the user did not change stays as
+    // it is stored (or unstored, the catalogue's default).
     void Save(TZubConfig &config);
     // Forgets the user's settings of every catalogue.
     void Reset(TZubConfig &config);
@@ -147,7 +149,13 @@ public:
     const TPartsListSettings &PartsListSettings() const { return m_partsListSettings; }
 
 private:
+    QByteArray StoredWidths() const;
+    void RememberLoaded();
+
     TPartsListSettings m_partsListSettings;
     TMapStrToInt m_values;
+    // The values and widths as Load read them (or Save last wrote them).
+    TMapStrToInt m_loadedValues;
+    QByteArray m_loadedWidths;
     bool m_loaded = false;
 };

@@ -115,6 +115,37 @@ TEST_F(UserSettingsTest, ProjectDefaults_AndTheUsersKeysBeforeThem)
     EXPECT_FALSE(settings.GetBoolean(UserSetting::StuecklisteUnten));
 }
 
+// Saved without a change, the settings store nothing: the catalogue's
+// defaults stay the catalogue's; a changed value alone is written.
+TEST_F(UserSettingsTest, UnchangedValuesAndWidths_AreNotWritten)
+{
+    WriteProject([](TZubConfigXMLFast &project) {
+        project.WriteInteger(
+            u"VIEWER\\UserSettings\\TreeImagePartsListSettings\\RelInfoFlyerWidth"_s, 400);
+    });
+    TZubUserSettings settings;
+    settings.Load(*config);
+    settings.SetInteger(UserSetting::RelInfoFlyerWidth, 400);
+    settings.Save(*config);
+    EXPECT_FALSE(config->KeyExists(u"USER\\UserSettings"_s));
+
+    settings.SetInteger(UserSetting::PixelTree, 321);
+    settings.Save(*config);
+    EXPECT_FALSE(config->KeyExists(
+        u"USER\\UserSettings\\TreeImagePartsListSettings\\RelInfoFlyerWidth"_s));
+    EXPECT_FALSE(config->KeyExists(u"USER\\UserSettings\\ShowTree"_s));
+    EXPECT_EQ(config->ReadInteger(u"USER\\UserSettings\\TreeImagePartsListSettings\\PixelTree"_s, 0), 321);
+    // changed back after that save: written back
+    settings.SetInteger(UserSetting::PixelTree, 230);
+    settings.Save(*config);
+    EXPECT_EQ(config->ReadInteger(u"USER\\UserSettings\\TreeImagePartsListSettings\\PixelTree"_s, 0), 230);
+
+    // the widths of a level, once stored, and not again
+    settings.PartsListSettings().StoreColumns(u"Std"_s, Columns({ { u"MAT.M_NR"_s, 9 } }), *config);
+    settings.Save(*config);
+    EXPECT_EQ(config->ReadAttributeInteger(u"USER\\UserSettings\\CDKey"_s, u"Count"_s, 0), 1);
+}
+
 TEST_F(UserSettingsTest, ShowTree_FollowsTheProjectsTreeSwitchFirst)
 {
     struct Case {

@@ -353,6 +353,10 @@ protected:
         countries.SaveToConfig(config, u"USER\\Preis\\LandCodes"_s);
         config.WriteStrings(u"USER\\Preis\\allLand"_s, { u"DE"_s, u"GB"_s });
         config.WriteStrings(u"USER\\Preis\\allwkz"_s, { u"EUR"_s, u"GBP"_s });
+        // no choice made yet (the demo's is DE in euro, of all countries)
+        config.DeleteKey(u"USER\\Preis\\aktlkz"_s);
+        config.DeleteKey(u"USER\\Preis\\aktwkz"_s);
+        config.DeleteKey(u"USER\\Preis\\ActSelGroup"_s);
     }
     void TearDown() override
     {
@@ -440,23 +444,35 @@ TEST_F(PriceChoice, ClickedRowEnablesOk_QuotationSettingsHearOfItOnlyInTheQuotat
     EXPECT_EQ(quotation.currencySyncs, 1);
 }
 
-TEST_F(PriceChoice, NoRowForTheLanguageClearsTheChoice_NoCountryListsStoreTheOldFormat)
+// A language without a country of the list: the prices keep the country and
+// currency they have (the choice is not emptied), in the dialog and after a
+// switch of the interface language; nothing else is written either.
+TEST_F(PriceChoice, NoRowForTheLanguageKeepsTheChoice_NoCountryListsStoreTheOldFormat)
 {
     config.SetViewerLanguage(u"FR"_s);
     config.WriteString(u"USER\\Preis\\aktlkz"_s, u"DE"_s);
+    config.WriteString(u"USER\\Preis\\aktwkz"_s, u"EUR"_s);
     TFormSelectPreise dialog(&owner);
     dialog.LoadSettings();
     EXPECT_EQ(dialog.Grid1->rowCount(), 0);
     EXPECT_FALSE(dialog.ButtonPanel->GetButton(btOK)->isEnabled());
     dialog.SaveSettings();
-    EXPECT_TRUE(config.ReadString(u"USER\\Preis\\aktlkz"_s, u"x"_s).isEmpty());
-    EXPECT_TRUE(config.ReadString(u"USER\\Preis\\aktwkz"_s, u"x"_s).isEmpty());
+    EXPECT_EQ(config.ReadString(u"USER\\Preis\\aktlkz"_s, u"x"_s), u"DE"_s);
+    EXPECT_EQ(config.ReadString(u"USER\\Preis\\aktwkz"_s, u"x"_s), u"EUR"_s);
+    EXPECT_EQ(ApplyPriceSelection(&owner), 1);
+    EXPECT_EQ(config.ReadString(u"USER\\Preis\\aktlkz"_s, u"x"_s), u"DE"_s);
+    EXPECT_EQ(config.ReadString(u"USER\\Preis\\aktwkz"_s, u"x"_s), u"EUR"_s);
+    EXPECT_FALSE(config.KeyExists(u"USER\\Preis\\ActSelGroup"_s));
+    EXPECT_FALSE(config.KeyExists(u"VIEWER\\Preis\\AltePreisDatei"_s));
 
-    // country lists off: OK without a row, the old format stored
+    // country lists off: OK without a row, the old format stored, without a
+    // country
     dialog.cb_NoLKZ->setChecked(false);
     EXPECT_TRUE(dialog.ButtonPanel->GetButton(btOK)->isEnabled());
     dialog.SaveSettings();
     EXPECT_TRUE(config.ReadBool(u"VIEWER\\Preis\\AltePreisDatei"_s, false));
+    EXPECT_TRUE(config.ReadString(u"USER\\Preis\\aktlkz"_s, u"x"_s).isEmpty());
+    EXPECT_EQ(config.ReadString(u"USER\\Preis\\aktwkz"_s, u"x"_s), u"EUR"_s);
 }
 
 // --- plug-ins and the command line -------------------------------------------------------------

@@ -436,6 +436,8 @@ TEST_F(OrderPrices, Discounts_ComeFromCategoryAndGroupWithTheirLimits)
 TEST_F(OrderPrices, NoPriceField_GivesPriceZero)
 {
     quotation.WriteString(Quote + u"\\SelectedPriceField"_s, QString());
+    // none offered by the catalogue either (the demo offers the list price)
+    config.DeleteKey(Quote + u"\\AvailPriceFields"_s);
     AddMaterial(u"QP-Z"_s, u"0"_s, u"20"_s);
     TBasketItem &item = AddItem(u"QP-Z"_s);
     item.QuoteCalc.SetItemPrice(9);

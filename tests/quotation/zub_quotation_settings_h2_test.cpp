@@ -109,7 +109,8 @@ TEST_F(QuotationSettings, CurrencyPage_DefaultRateOne_EditsAndChecks)
     EXPECT_FALSE(page.btnDelete->isEnabled());
 
     page.Save();
-    EXPECT_EQ(catalogue.ReadString(u"USER\\Preis\\aktwkz"_s, QString()), u"EUR"_s);
+    // the default the user left alone leaves the user's price choice alone
+    EXPECT_FALSE(catalogue.KeyExists(u"USER\\Preis\\aktwkz"_s));
     TLandCodeRecs saved;
     saved.LoadFromConfig(config, u"QUOTATION\\CurrencyConfig\\LandCodes"_s);
     ASSERT_EQ(saved.Count(), 2);
@@ -161,14 +162,66 @@ TEST_F(QuotationSettings, PricingPage_DelAddrAndPriceFields)
         page.ed_DelAddr->setText(c.Entered);
         page.Save();
         EXPECT_EQ(config.ReadString(u"QUOTATION\\DelADDR"_s, QString()), c.Stored);
-        // no choice deletes the key
-        EXPECT_FALSE(config.KeyExists(u"QUOTATION\\Quote\\SelectedPriceField"_s));
+        // a stored field the page could not show stays stored; the account
+        // the user left alone is not written
+        EXPECT_EQ(config.ReadString(u"QUOTATION\\Quote\\SelectedPriceField"_s, QString()),
+            u"PREISE.P_OLD"_s);
         EXPECT_EQ(config.ReadString(u"QUOTATION\\Order\\SelectedPriceField"_s, QString()),
             u"PREISE.P_PREIS2"_s);
+        EXPECT_FALSE(config.KeyExists(u"QUOTATION\\AccountCode"_s));
     }
     TFormPricingConfig page(&host);
     page.LoadData();
     EXPECT_EQ(page.ed_DelAddr->text(), u"00"_s);
+    // a field the user chooses is stored, none chosen deletes the key
+    page.cbxPriceFieldOrder->setCurrentIndex(0);
+    page.Save();
+    EXPECT_EQ(config.ReadString(u"QUOTATION\\Order\\SelectedPriceField"_s, QString()),
+        u"PREISE.P_PREIS"_s);
+    page.cbxPriceFieldOrder->setCurrentIndex(-1);
+    page.Save();
+    EXPECT_FALSE(config.KeyExists(u"QUOTATION\\Order\\SelectedPriceField"_s));
+}
+
+// Every page of the window shown and the window closed: nothing the user
+// did not change is written, neither the defaults the pages show (delivery
+// address 00, the built-in lookup lists, the export type) nor the lists and
+// the price choice they read; a changed currency default is written with the
+// user's price choice.
+TEST_F(QuotationSettings, Window_EveryPageShownUntouched_WritesNothing)
+{
+    const auto stored = [&] {
+        QFile file(config.GetConfigFileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray catalogueBefore = [&] {
+        QFile file(catalogue.GetConfigFileName());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QByteArray before = stored();
+    {
+        TFormSettings window(&host);
+        window.show();
+        for (const TFormSettings::TPageEntry &entry : window.Pages())
+            QTest::mouseClick(entry.Button, Qt::LeftButton);
+        window.close();
+    }
+    EXPECT_TRUE(stored() == before) << stored().toStdString();
+    QFile catalogueFile(catalogue.GetConfigFileName());
+    ASSERT_TRUE(catalogueFile.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(catalogueFile.readAll() == catalogueBefore);
+
+    TFormSettings window(&host);
+    window.show();
+    QTest::mouseClick(window.Pages()[4].Button, Qt::LeftButton);
+    auto *prices = qobject_cast<TFormPricingConfig *>(window.CurrentPage());
+    ASSERT_NE(prices, nullptr);
+    prices->BasePage->ed_Wkz->setText(u"CHF"_s);
+    QTest::mouseClick(window.btnClose, Qt::LeftButton);
+    EXPECT_EQ(config.ReadString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Wkz"_s, {}),
+        u"CHF"_s);
+    EXPECT_EQ(catalogue.ReadString(u"USER\\Preis\\aktwkz"_s, {}), u"CHF"_s);
+    EXPECT_FALSE(config.KeyExists(u"QUOTATION\\DelADDR"_s));
 }
 
 TEST_F(QuotationSettings, ExportPage_DefaultsAndTheHtmlFolder)
@@ -291,6 +344,17 @@ TEST_F(QuotationSettings, ChargesPage_ShowsAndKeepsTheDefaultCharges)
     TAdditionalCharges saved;
     saved.ReadFromConfig(config, u"QUOTATION\\AdditionalCharges"_s);
     EXPECT_EQ(saved.Count(), 2);
+
+    // the charges as they were loaded again, after a save: written
+    TFormAdditionalCharges page(&host);
+    page.LoadData();
+    page.NewCharge();
+    page.Save();
+    page.AssignCharges(saved);
+    page.Save();
+    TAdditionalCharges again;
+    again.ReadFromConfig(config, u"QUOTATION\\AdditionalCharges"_s);
+    EXPECT_EQ(again.Count(), 2);
 }
 
 TEST_F(QuotationSettings, Window_ClosedAtOnce_SavesOnlyTheDealerPage)

@@ -664,21 +664,20 @@ void TFormStdSpracheSelect::OKBtnClick()
         const auto cursor = CreateWaitCursor();
         TZubConfig *config = GetConfig();
         TConfigBatch batch(config);
+        // only a language the user changed is written
         const QString viewer = InterfacePicker->GetSelectedLanguage();
-        if (!viewer.isEmpty()) {
-            changed = config->GetViewerLanguage() != viewer;
+        if (!viewer.isEmpty() && config->GetViewerLanguage() != viewer) {
+            changed = true;
             config->SetViewerLanguage(viewer);
         }
         const QString database = DatabasePicker->GetSelectedLanguage();
-        if (!database.isEmpty()) {
-            if (!changed)
-                changed = config->GetDataBaseSprache() != database;
+        if (!database.isEmpty() && config->GetDataBaseSprache() != database) {
+            changed = true;
             config->SetDataBaseSprache(database);
         }
         const QString docu = DocuPicker->GetSelectedLanguage();
-        if (!docu.isEmpty()) {
-            if (!changed)
-                changed = config->GetDokuSprache() != docu;
+        if (!docu.isEmpty() && config->GetDokuSprache() != docu) {
+            changed = true;
             config->SetDokuSprache(docu);
         }
     } catch (const std::exception &error) {

@@ -70,6 +70,8 @@ TFormSelectPreise::TFormSelectPreise(QWidget *owner)
     Grid1->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->verticalHeader()->hide();
+    // the three columns share the grid's width: none is cut off
+    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     gridLayout->addWidget(Grid1);
     mainLayout->addWidget(gridGroup, 1);
 
@@ -150,6 +152,8 @@ void TFormSelectPreise::LoadSettings()
         cb_NoLKZ->setEnabled(false);
     }
     (SelectionMode == 1 ? rbAll : rbLanguage)->setChecked(true);
+    m_shownCountryLists = cb_NoLKZ->isChecked();
+    m_shownMode = SelectionMode;
     FillGrid();
 }
 
@@ -242,31 +246,40 @@ void TFormSelectPreise::CompleteLists()
 
 void TFormSelectPreise::SaveSettings()
 {
+    // Only what changes is written. Without a row to choose (no country of
+    // the list for the interface language) the stored choice stays: the
+    // prices shown keep their country and currency.
     TZubConfig &config = *GetConfig();
     const bool oldFormat = !cb_NoLKZ->isChecked();
     config.BeginUpdate();
     try {
-        config.WriteBool(OldFormatKey, oldFormat);
-        config.WriteInteger(u"USER\\Preis\\ActSelGroup"_s, SelectionMode);
+        if (cb_NoLKZ->isChecked() != m_shownCountryLists)
+            config.WriteBool(OldFormatKey, oldFormat);
+        if (SelectionMode != m_shownMode)
+            config.WriteInteger(u"USER\\Preis\\ActSelGroup"_s, SelectionMode);
+        m_shownCountryLists = cb_NoLKZ->isChecked();
+        m_shownMode = SelectionMode;
         if (config.IsAuthoringMode())
             AddListCodes(config);
-        config.WriteString(CountryKey, QString());
+        const QString storedCountry = config.ReadString(CountryKey, QString());
+        const QString storedCurrency = config.ReadString(CurrencyKey, u"EUR"_s);
         if (RowChosen && ClickedRow >= 0 && ClickedRow < Grid1->rowCount()) {
             const QString country = Grid1->item(ClickedRow, 1)->text();
             const QString currency = Grid1->item(ClickedRow, 2)->text();
-            if (!oldFormat) {
-                config.WriteString(CountryKey, country);
+            // prices without country have no country chosen
+            const QString chosenCountry = oldFormat ? QString() : country;
+            if (chosenCountry != storedCountry)
+                config.WriteString(CountryKey, chosenCountry);
+            if (!oldFormat)
                 Lb2->setText(country);
-            }
-            config.WriteString(CurrencyKey, currency);
+            if (currency != storedCurrency)
+                config.WriteString(CurrencyKey, currency);
             LB1->setText(currency);
+            // the quotation system changes nothing when it has this choice
             if (IQuotationPriceSettings *quotation = QuotationPriceSettings(config))
                 quotation->SyncSelection(country, currency);
-        } else if (SelectionMode == 0) {
+        } else if (oldFormat && !storedCountry.isEmpty()) {
             config.WriteString(CountryKey, QString());
-            config.WriteString(CurrencyKey, QString());
-            Lb2->clear();
-            LB1->clear();
         }
     } catch (...) {
         config.EndUpdate();

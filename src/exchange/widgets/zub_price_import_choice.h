@@ -98,6 +98,10 @@ private:
     // written.
     void AddListCodes(TZubConfig &config);
     QString InterfaceLanguage();
+
+    // What the dialog showed when it loaded: only a change is written.
+    bool m_shownCountryLists = true;
+    int m_shownMode = 0;
 };
 
 // Shows the dialog modally; the result (QDialog::Accepted on OK). The

@@ -146,16 +146,28 @@ void TFormEmailSetup::SystemChanged()
 
 bool TFormEmailSetup::Apply()
 {
-    m_email.SetServer(EditServer->text());
-    m_email.SetPopServer(Ed_popserver->text());
-    m_email.SetPopAfterSmtp(cb_smtpafterpop->isChecked());
-    m_email.SetSslActive(cbxSSL->isChecked());
-    m_email.SetUser(EditBenutzer->text());
-    m_email.SetPassword(Ed_Pass->text());
-    m_email.SetAttach(AttachXml->isChecked() ? 1 : 0);
-    m_email.SetSetupDone(true);
+    // only what differs from the stored settings is written: a setting the
+    // user left as it was stays as it is stored (or unstored)
+    if (EditServer->text() != m_email.Server())
+        m_email.SetServer(EditServer->text());
+    if (Ed_popserver->text() != m_email.PopServer())
+        m_email.SetPopServer(Ed_popserver->text());
+    if (cb_smtpafterpop->isChecked() != m_email.PopAfterSmtp())
+        m_email.SetPopAfterSmtp(cb_smtpafterpop->isChecked());
+    if (cbxSSL->isChecked() != m_email.SslActive())
+        m_email.SetSslActive(cbxSSL->isChecked());
+    if (EditBenutzer->text() != m_email.User())
+        m_email.SetUser(EditBenutzer->text());
+    if (Ed_Pass->text() != m_email.Password())
+        m_email.SetPassword(Ed_Pass->text());
+    if ((AttachXml->isChecked() ? 1 : 0) != m_email.Attach())
+        m_email.SetAttach(AttachXml->isChecked() ? 1 : 0);
+    if (!m_email.SetupDone())
+        m_email.SetSetupDone(true);
     const bool smtp = RadioSmtp->isChecked();
-    m_email.SetSystemName(smtp ? u"SMTP"_s : u"MAPI"_s);
+    const QString system = smtp ? u"SMTP"_s : u"MAPI"_s;
+    if (system != m_email.SystemName())
+        m_email.SetSystemName(system);
     if (smtp && EditServer->text().trimmed().isEmpty()) {
         NotifyUser(T(u"!!Bitte geben Sie einen Server an!"), mtWarning);
         return false;

@@ -4,6 +4,7 @@
 #include "quotation/zub_quotation_currency.h"
 
 #include "config/zub_config.h"
+#include "config/zub_config_scratch.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_string_utils.h"
 #include "ui/zub_translate.h"
@@ -217,13 +218,25 @@ void TFormAdditionalCharges::AssignCharges(const TAdditionalCharges &charges)
 void TFormAdditionalCharges::LoadData()
 {
     m_charges.ReadFromConfig(*GetSecondConfig(), DefaultChargesKey);
+    m_shownState = StoredState();
     UpdateCaptions();
     FillRows();
 }
 
+QByteArray TFormAdditionalCharges::StoredState() const
+{
+    return StoredByWriter(
+        [this](TZubConfig &scratch) { m_charges.WriteToConfig(scratch, DefaultChargesKey); });
+}
+
 void TFormAdditionalCharges::SaveData()
 {
+    // charges the user did not change stay as they are stored
+    const QByteArray state = StoredState();
+    if (state == m_shownState)
+        return;
     m_charges.WriteToConfig(*GetSecondConfig(), DefaultChargesKey);
+    m_shownState = state;
 }
 
 void TFormAdditionalCharges::FillRows()

@@ -79,6 +79,9 @@ private:
     void UpdateButtons();
 
     TAdditionalCharges m_charges;
+    // The charges as a save stores them, as loaded (or last saved).
+    QByteArray StoredState() const;
+    QByteArray m_shownState;
     TZubDecimal m_factor = 1;
     QString m_currency;
     bool m_filling = false;

@@ -5,6 +5,7 @@
 
 #include "authoring/widgets/zub_select_field_dialog.h"
 #include "config/zub_config.h"
+#include "config/zub_config_scratch.h"
 #include "controls/zub_sprach_edit.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/widgets/zub_file_dialogs.h"
@@ -339,10 +340,30 @@ void TFormConfigRabatt::LoadData()
             ? Qt::CustomContextMenu
             : Qt::NoContextMenu);
     RebuildColumns();
+    m_shownState = StoredState();
+}
+
+QByteArray TFormConfigRabatt::StoredState()
+{
+    if (IsAuthoring())
+        m_table.UseLimit = cbxUseDiscountLimits->isChecked();
+    return StoredByWriter([this](TZubConfig &scratch) {
+        if (IsAuthoring()) {
+            scratch.WriteString(u"MatCategoryField"_s, edtMatCategory->text());
+            scratch.WriteBool(u"Discount"_s, cbxDealerEditDiscountGroups->isChecked());
+        }
+        m_table.Save(scratch, u"Discounts"_s);
+    });
 }
 
 void TFormConfigRabatt::SaveData()
 {
+    // a table the user did not change stays as it is stored (a catalogue's
+    // table is not copied into the quotation settings)
+    const QByteArray state = StoredState();
+    if (state == m_shownState)
+        return;
+    m_shownState = state;
     TZubConfig *catalogue = GetConfig();
     const QString section = Section();
     if (IsAuthoring()) {

@@ -117,6 +117,9 @@ private:
     QStringList &GroupHeaderTexts() { return m_groupHeader; }
 
     TRabattsatzRecs m_table;
+    // The page as a save stores it, as loaded (or last saved).
+    QByteArray StoredState();
+    QByteArray m_shownState;
     QStandardItemModel *m_headerModel = nullptr;
     QStringList m_groupHeader;
     int m_mode = ModeQuote;

@@ -1,6 +1,7 @@
 #include "quotation/widgets/zub_list_edit_config.h"
 
 #include "config/zub_config.h"
+#include "config/zub_config_scratch.h"
 #include "controls/zub_sprach_edit.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
@@ -138,6 +139,7 @@ void TfrmListEditConfig::LoadData()
 {
     m_languages = GetConfig()->GetViewerLanguages(false);
     m_lists.LoadOrBuiltIn(*GetSecondConfig(), m_languages);
+    m_shownState = StoredState();
     {
         QScopedValueRollback filling(m_filling, true);
         cbxListTypes->clear();
@@ -148,9 +150,21 @@ void TfrmListEditConfig::LoadData()
     ChooseList(cbxListTypes->currentIndex());
 }
 
+QByteArray TfrmListEditConfig::StoredState() const
+{
+    return StoredByWriter(
+        [this](TZubConfig &scratch) { m_lists.Save(scratch, LookupFieldsKey.toString()); });
+}
+
 void TfrmListEditConfig::SaveData()
 {
+    // lists the user did not change stay as they are stored (built-in lists
+    // stay built in)
+    const QByteArray state = StoredState();
+    if (state == m_shownState)
+        return;
     m_lists.Save(*GetSecondConfig(), LookupFieldsKey.toString());
+    m_shownState = state;
 }
 
 TLookupField *TfrmListEditConfig::CurrentList() const

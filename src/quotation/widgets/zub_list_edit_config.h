@@ -65,6 +65,9 @@ private:
     void UpdateButtons();
 
     TLookupFields m_lists;
+    // The lists as a save stores them, as loaded (or last saved).
+    QByteArray StoredState() const;
+    QByteArray m_shownState;
     QStringList m_languages;
     bool m_filling = false;
 };

@@ -8,6 +8,7 @@
 
 #include "config/zub_config.h"
 #include "config/zub_config_routines.h"
+#include "config/zub_config_scratch.h"
 #include "controls/zub_sprach_edit.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/widgets/zub_file_dialogs.h"
@@ -285,6 +286,30 @@ void TFormPreiseConfig::LoadData()
         m_list.LoadFromConfig(*catalogue, QString::fromUtf16(UserLandCodesKey));
     FindDefault();
     Refresh();
+    if (!m_keepShown)
+        RememberShown();
+}
+
+void TFormPreiseConfig::LoadAgain()
+{
+    QScopedValueRollback keep(m_keepShown, true);
+    LoadData();
+}
+
+QByteArray TFormPreiseConfig::ShownState() const
+{
+    return StoredByWriter([this](TZubConfig &scratch) {
+        m_list.SaveToConfig(scratch, u"List"_s);
+        scratch.WriteString(u"Default\\Wkz"_s, ed_Wkz->text());
+        scratch.WriteString(u"Default\\Land"_s, ed_lkz->text());
+    });
+}
+
+void TFormPreiseConfig::RememberShown()
+{
+    m_shownState = ShownState();
+    m_shownWkz = ed_Wkz->text();
+    m_shownLand = ed_lkz->text();
 }
 
 void TFormPreiseConfig::SaveData()
@@ -296,9 +321,14 @@ void TFormPreiseConfig::SaveData()
             break;
         }
     }
+    // a list and default the user did not change stay as they are stored
+    // (the list as the page read it, a default it could not show)
+    if (ShownState() == m_shownState)
+        return;
     TZubConfig *catalogue = GetConfig();
     if (catalogue->IsAuthoringMode()) {
         m_list.SaveToConfig(*catalogue, QString::fromUtf16(UserLandCodesKey));
+        RememberShown();
         return;
     }
     if (PageKind != KindBase && PageKind != KindDealer)
@@ -311,8 +341,12 @@ void TFormPreiseConfig::SaveData()
         quotation->WriteString(ConfigSubKey(section, u"SelectedCurrency\\Wkz"_s), ed_Wkz->text());
         quotation->WriteString(ConfigSubKey(section, u"SelectedCurrency\\Land"_s), ed_lkz->text());
     }
-    catalogue->WriteString(u"USER\\Preis\\aktwkz"_s, ed_Wkz->text());
-    catalogue->WriteString(u"USER\\Preis\\aktlkz"_s, ed_lkz->text());
+    // the user's price choice follows a default the user changed
+    if (ed_Wkz->text() != m_shownWkz || ed_lkz->text() != m_shownLand) {
+        catalogue->WriteString(u"USER\\Preis\\aktwkz"_s, ed_Wkz->text());
+        catalogue->WriteString(u"USER\\Preis\\aktlkz"_s, ed_lkz->text());
+    }
+    RememberShown();
 }
 
 void TFormPreiseConfig::CheckData(bool &ok, QStringList &messages)

@@ -63,6 +63,9 @@ public:
 
     void EmbedInto(QWidget *parent) override;
     void LoadData() override;
+    // Reads the list and default again; what differs from the first load
+    // counts as changed (a default the other page changed).
+    void LoadAgain();
     void SaveData() override;
     void CheckData(bool &ok, QStringList &messages) override;
 
@@ -97,6 +100,10 @@ private:
     void UpdateButtons();
     void FillRow(int row);
     QString AllText() const;
+    // The list and default as a save would store them, and what the page
+    // showed when it loaded (or last saved): SaveData writes only a change.
+    QByteArray ShownState() const;
+    void RememberShown();
 
     TLandCodeRecs m_list;
     QStringList m_languages;
@@ -104,4 +111,8 @@ private:
     int m_defaultIndex = -1;
     bool m_saveAsUnicode = false;
     bool m_filling = false;
+    bool m_keepShown = false;
+    QByteArray m_shownState;
+    QString m_shownWkz;
+    QString m_shownLand;
 };

@@ -115,6 +115,8 @@ void TFormPricingConfig::FillPriceFields(
     box->clear();
     for (const QString &field : std::as_const(fields))
         box->addItem(catalogue->GetFieldCaptionOrName(field));
+    // a stored field the list does not offer shows no selection and stays
+    // stored until the user chooses another
     box->setCurrentIndex(
         int(fields.indexOf(quotation->ReadString(section + u"\\SelectedPriceField"_s, QString()))));
 }
@@ -128,6 +130,7 @@ void TFormPricingConfig::LoadData()
     ed_DelAddr->setText(quotation->ReadString(u"QUOTATION\\DelADDR"_s, u"00"_s));
     FillPriceFields(cbxPriceFieldQuote, m_quoteFields, u"QUOTATION\\Quote"_s);
     FillPriceFields(cbxPriceFieldOrder, m_orderFields, u"QUOTATION\\Order"_s);
+    RememberShown();
     for (TFormPreiseConfig *page : { BasePage, DealerPage }) {
         page->MaxLandLength = catalogue->ReadInteger(u"VIEWER\\Preis\\DefLenLand"_s, 2);
         page->MaxWkzLength = catalogue->ReadInteger(u"VIEWER\\Preis\\DefLenWkz"_s, 4);
@@ -136,23 +139,40 @@ void TFormPricingConfig::LoadData()
     }
 }
 
+void TFormPricingConfig::RememberShown()
+{
+    m_shownAccount = ed_Account->text();
+    m_shownDelAddr = ed_DelAddr->text();
+    m_shownQuoteField = cbxPriceFieldQuote->currentIndex();
+    m_shownOrderField = cbxPriceFieldOrder->currentIndex();
+}
+
 void TFormPricingConfig::SaveData()
 {
+    // only what the user changed since the page showed it is written: a
+    // value the page could not show stays as it is stored
     TZubConfig *quotation = GetSecondConfig();
     {
         TQuotationConfigBatch batch(*quotation);
-        quotation->WriteString(u"QUOTATION\\AccountCode"_s, ed_Account->text());
-        quotation->WriteString(u"QUOTATION\\DelADDR"_s, DelAddrText(ed_DelAddr->text()));
+        if (ed_Account->text() != m_shownAccount)
+            quotation->WriteString(u"QUOTATION\\AccountCode"_s, ed_Account->text());
+        if (ed_DelAddr->text() != m_shownDelAddr)
+            quotation->WriteString(u"QUOTATION\\DelADDR"_s, DelAddrText(ed_DelAddr->text()));
         const struct {
             QComboBox *Box;
             const QStringList *Fields;
+            int Shown;
             QString Key;
         } choices[] = {
-            { cbxPriceFieldQuote, &m_quoteFields, u"QUOTATION\\Quote\\SelectedPriceField"_s },
-            { cbxPriceFieldOrder, &m_orderFields, u"QUOTATION\\Order\\SelectedPriceField"_s },
+            { cbxPriceFieldQuote, &m_quoteFields, m_shownQuoteField,
+                u"QUOTATION\\Quote\\SelectedPriceField"_s },
+            { cbxPriceFieldOrder, &m_orderFields, m_shownOrderField,
+                u"QUOTATION\\Order\\SelectedPriceField"_s },
         };
         for (const auto &choice : choices) {
             const int index = choice.Box->currentIndex();
+            if (index == choice.Shown)
+                continue;
             if (index < 0 || index >= choice.Fields->size())
                 quotation->DeleteKey(choice.Key);
             else
@@ -161,6 +181,7 @@ void TFormPricingConfig::SaveData()
         BasePage->Save();
         DealerPage->Save();
     }
+    RememberShown();
 }
 
 void TFormPricingConfig::CheckData(bool &ok, QStringList &messages)
@@ -174,5 +195,5 @@ void TFormPricingConfig::DealerTabShown()
     if (BasePage->DefaultLand() == DealerPage->DefaultLand())
         return;
     Save();
-    DealerPage->LoadData();
+    DealerPage->LoadAgain();
 }

@@ -47,8 +47,15 @@ public:
 
 private:
     void FillPriceFields(QComboBox *box, QStringList &fields, const QString &section);
+    // What the page shows as loaded (or last saved): SaveData writes only
+    // what differs from it.
+    void RememberShown();
 
     QStringList m_quoteFields;
     QStringList m_orderFields;
     bool m_loading = false;
+    QString m_shownAccount;
+    QString m_shownDelAddr;
+    int m_shownQuoteField = -1;
+    int m_shownOrderField = -1;
 };

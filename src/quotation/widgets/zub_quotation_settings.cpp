@@ -148,16 +148,29 @@ void TFormExportConfig::LoadData()
     FNE_Notepad->SetText(quotation->ReadFileName(EditorKey, QString()));
     FNE_Quote->SetText(quotation->ReadFileName(QuoteTemplateKey, folder));
     FNE_Order->SetText(quotation->ReadFileName(OrderTemplateKey, folder));
+    m_shownType = ExportType();
+    m_shownFiles = { FNE_Notepad->Text(), FNE_Quote->Text(), FNE_Order->Text() };
 }
 
 void TFormExportConfig::SaveData()
 {
+    // only what the user changed: a default shown stays unstored, a stored
+    // type the page cannot select stays as it is
     TZubConfig *quotation = GetSecondConfig();
     TQuotationConfigBatch batch(*quotation);
-    quotation->WriteInteger(::ExportType, ExportType());
-    quotation->WriteFileName(EditorKey, FNE_Notepad->Text());
-    quotation->WriteFileName(QuoteTemplateKey, FNE_Quote->Text());
-    quotation->WriteFileName(OrderTemplateKey, FNE_Order->Text());
+    if (ExportType() != m_shownType)
+        quotation->WriteInteger(::ExportType, ExportType());
+    const std::pair<QString, TQKFileNameEdit *> files[]
+        = { { EditorKey, FNE_Notepad }, { QuoteTemplateKey, FNE_Quote },
+              { OrderTemplateKey, FNE_Order } };
+    for (int i = 0; i < int(std::size(files)); ++i) {
+        const QString text = files[i].second->Text();
+        if (i < m_shownFiles.size() && text == m_shownFiles.at(i))
+            continue;
+        quotation->WriteFileName(files[i].first, text);
+    }
+    m_shownType = ExportType();
+    m_shownFiles = { FNE_Notepad->Text(), FNE_Quote->Text(), FNE_Order->Text() };
 }
 
 bool TFormExportConfig::EditTemplateOf(TQKFileNameEdit *edit)
@@ -197,14 +210,18 @@ TFormQuoteMiscConfig::~TFormQuoteMiscConfig() = default;
 void TFormQuoteMiscConfig::LoadData()
 {
     edtLogoFile->SetText(GetSecondConfig()->ReadFileName(DealerLogoKey, QString()));
+    m_shownLogo = edtLogoFile->Text();
     LoadPicture();
 }
 
 void TFormQuoteMiscConfig::SaveData()
 {
+    if (edtLogoFile->Text() == m_shownLogo)
+        return;
     TZubConfig *quotation = GetSecondConfig();
     TQuotationConfigBatch batch(*quotation);
     quotation->WriteFileName(DealerLogoKey, edtLogoFile->Text());
+    m_shownLogo = edtLogoFile->Text();
 }
 
 bool TFormQuoteMiscConfig::HasPicture() const

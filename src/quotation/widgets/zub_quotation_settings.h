@@ -11,6 +11,7 @@
 #include "ui/widgets/zub_data_forms.h"
 
 #include <QList>
+#include <QStringList>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -45,6 +46,11 @@ public:
     void SaveData() override;
     // The editor on the template of the edit; nothing when it does not exist.
     bool EditTemplateOf(TQKFileNameEdit *edit);
+
+private:
+    // What the page showed when it loaded: SaveData writes what differs.
+    int m_shownType = -1;
+    QStringList m_shownFiles;
 };
 
 class TFormQuoteMiscConfig : public TBrovanOptForm
@@ -65,6 +71,7 @@ public:
 
 private:
     void LoadPicture();
+    QString m_shownLogo;
 };
 
 class TFormSettings : public TZubForm
