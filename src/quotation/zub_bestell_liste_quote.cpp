@@ -12,6 +12,7 @@
 #include "ui/zub_translate.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -241,30 +242,37 @@ void TZubBestellListeQuote::AddAddressBlock(
     }
 }
 
-void TZubBestellListeQuote::AddTermsBlock(TPrintConfigBaseObject *band)
+void TZubBestellListeQuote::AddTermsBlock(TPrintConfigBaseObject *band, bool order)
 {
     struct TTerm {
-        double Y;
         QStringView Label;
         QStringView Value;
     };
-    const TTerm terms[] = {
-        { 380, u"!!Bestellnummer", u"O_DISPID" },
-        { 430, u"!!Lieferbedingungen:", u"DeliveryTerm" },
-        { 480, u"!!Bestimmungsort:", u"NamedPlace" },
-        { 530, u"!!Versandart:", u"TransportType" },
-        { 580, u"!!Zahlungsbedingungen:", u"PaymentTerm" },
-        { 630, u"!!Angebot gültig bis:", u"Validity" },
-    };
+    // the quote by its number and the day it was made, valid until its day;
+    // the order by the number the user typed and the day it was placed
+    std::vector<TTerm> terms;
+    if (order)
+        terms = { { u"!!Bestellnummer:", u"OrderNumber" }, { u"!!Angebotsnummer:", u"O_DISPID" },
+            { u"!!Datum:", u"O_OFTIME" } };
+    else
+        terms = { { u"!!Angebotsnummer:", u"O_DISPID" }, { u"!!Datum:", u"O_QFTIME" } };
+    terms.insert(terms.end(),
+        { { u"!!Lieferbedingungen:", u"DeliveryTerm" }, { u"!!Bestimmungsort:", u"NamedPlace" },
+            { u"!!Versandart:", u"TransportType" },
+            { u"!!Zahlungsbedingungen:", u"PaymentTerm" } });
+    if (!order)
+        terms.push_back({ u"!!Angebot gültig bis:", u"Validity" });
     const QString misc = TZubOrderData::MiscGroup.toString();
+    double y = 330;
     for (const TTerm &term : terms) {
         // wide enough for the longest label in one line ("Zahlungsbedingungen:")
-        AddText(band, 1300, term.Y, 450, 50, term.Label.toString(), 9, 1)->Align->SetAlign(3);
-        AddDataText(band, 1750, term.Y, 400, 50, misc, term.Value.toString(), 9, 0, false, false)
+        AddText(band, 1300, y, 450, 50, term.Label.toString(), 9, 1)->Align->SetAlign(3);
+        AddDataText(band, 1750, y, 400, 50, misc, term.Value.toString(), 9, 0, false, false)
             ->Align->SetAlign(3);
+        y += 50;
     }
-    AddText(band, 1300, 680, 450, 50, u"!!Zusatzvereinbarungen:"_s, 9, 1)->Align->SetAlign(3);
-    AddDataText(band, 1300, 730, 850, 150, misc, u"AdditionalComments"_s, 9, 0, false, false)
+    AddText(band, 1300, y, 450, 50, u"!!Zusatzvereinbarungen:"_s, 9, 1)->Align->SetAlign(3);
+    AddDataText(band, 1300, y + 50, 850, 150, misc, u"AdditionalComments"_s, 9, 0, false, false)
         ->Align->SetAlign(0);
 }
 
@@ -291,7 +299,7 @@ void TZubBestellListeQuote::AddForm(TPrintConfigBaseObject *section, TZubConfig 
     position.Height = 200;
     logo->Pos->SetPosition(position);
     logo->Align->SetAlign(2);
-    AddTermsBlock(head);
+    AddTermsBlock(head, order);
     AddPageNumber(page);
     AddBand(area, u"!!Abstandhalter"_s, 0, 0, 100, 100, 1, false, 0, 100);
 
@@ -305,7 +313,9 @@ void TZubBestellListeQuote::AddForm(TPrintConfigBaseObject *section, TZubConfig 
         fields);
     if (fields.Count() == 0)
         config.ReadStuecklistenFelder(u"DATABASE\\Bestellfelder"_s, fields);
-    BuildFieldListColumns(*positions, fields, u"ORDERITEM.OI_QPRICE"_s, config);
+    // the line total of the stage printed: a list that shows it needs no sum column
+    BuildFieldListColumns(*positions, fields,
+        order ? u"ORDERITEM.OI_OPRICE"_s : u"ORDERITEM.OI_QPRICE"_s, config);
 
     AddBand(area, u"!!Abstandhalter"_s, 0, 0, 100, 50, 1, false, 0, 100);
     TPrintBand *charges = AddBand(area, u"!!Zusatzkosten"_s, 0, 0, 100, 100, 1, true, 200, 2100);

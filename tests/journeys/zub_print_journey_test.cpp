@@ -410,6 +410,9 @@ TEST_F(PrintJourney, CopiedLayoutPickedAndPrintedIntoAFileWithoutAPrinter)
         ++checked;
     }
     EXPECT_GT(checked, 0);
+    for (int p = 0; p < pdf.pageCount(); ++p)
+        pdf.render(p, pdf.pagePointSize(p).toSize() * 2)
+            .save(QString::fromUtf8(ZUB_JOURNEY_PICTURES) + u"/print_to_file_page%1.png"_s.arg(p + 1));
     pdf.close();
 
     // the next print offers the copy first; the user cancels, nothing prints
