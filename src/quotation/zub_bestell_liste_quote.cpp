@@ -327,33 +327,31 @@ void TZubBestellListeQuote::AddForm(TPrintConfigBaseObject *section, TZubConfig 
 
     TPrintBand *end = AddBand(area, u"!!Endbereich"_s, 0, 0, 100, 100, 1, true, 200, 2100);
     end->BandDataControl->Value = 3;
-    struct TSums {
-        double X;
-        QStringView Labels[3];
-        QStringView Values[3];
+    // one totals block below the tables: a quote's items and charges before
+    // their sum, an order's items alone (an order has no charges)
+    struct TSum {
+        QStringView Label;
+        QStringView Value;
     };
-    const TSums sums[] = {
-        { 100, { u"!!Summe vor Steuer:", u"!!Steuer:", u"!!Summe:" },
-            { u"ITEMSUM-NoTax", u"ITEMSUM-Tax", u"ITEMSUM-Total" } },
-        { 950, { u"!!Summe vor Steuer:", u"!!Steuer:", u"!!Summe:" },
-            { u"AddCharge-NoTax", u"AddCharge-Tax", u"AddCharge-Total" } },
-        { 1800, { u"!!Gesamtsumme vor Steuer:", u"!!Steuer:", u"!!Gesamtsumme:" },
-            { u"TOTAL-NOTAX", u"TOTAL-TAX", u"TOTAL-PRICE" } },
-    };
+    std::vector<TSum> sums;
+    if (!order)
+        sums = { { u"!!Positionen vor Steuer:", u"ITEMSUM-NoTax" },
+            { u"!!Zusatzkosten vor Steuer:", u"AddCharge-NoTax" } };
+    sums.insert(sums.end(),
+        { { u"!!Gesamtsumme vor Steuer:", u"TOTAL-NOTAX" }, { u"!!Steuer:", u"TOTAL-TAX" },
+            { u"!!Gesamtsumme:", u"TOTAL-PRICE" } });
     const QString misc = TZubOrderData::MiscGroup.toString();
-    for (const TSums &block : sums) {
-        for (int line = 0; line < 3; ++line) {
-            const double y = 50 + 50 * line;
-            // the amount 300 wide for its currency code, up to the next block
-            AddText(end, block.X, y, 550, 50, block.Labels[line].toString(), 9, 1)
-                ->Align->SetAlign(5);
-            TPrintDataTextObject *sum = AddDataText(end, block.X + 550, y, 300, 50, misc,
-                block.Values[line].toString(), 9, 1, false, false);
-            sum->Align->SetAlign(5);
-            // the amount and its currency ("%1 %2") unless the amount carries it
-            if (!config.IsPriceWithCurrency())
-                AddDatabaseTextField(*sum->Text, OrderCurrencyField);
-        }
+    double y = 50;
+    for (const TSum &line : sums) {
+        // the amount 300 wide for its currency code, at the tables' right edge
+        AddText(end, 1800, y, 550, 50, line.Label.toString(), 9, 1)->Align->SetAlign(5);
+        TPrintDataTextObject *sum = AddDataText(
+            end, 2350, y, 300, 50, misc, line.Value.toString(), 9, 1, false, false);
+        sum->Align->SetAlign(5);
+        // the amount and its currency ("%1 %2") unless the amount carries it
+        if (!config.IsPriceWithCurrency())
+            AddDatabaseTextField(*sum->Text, OrderCurrencyField);
+        y += 50;
     }
 }
 

@@ -217,6 +217,17 @@ TEST_F(CataloguePrintThroughTheDialog, CurrentAssemblyWithTheDefaultLayoutThroug
     EXPECT_GE(OutlineOf(pdf).size(), 1) << "an outline entry for the assembly printed";
     SavePicture(u"catalogue_print"_s);
     pdf.close();
+
+    // the next print offers the layout picked; the user cancels
+    QString offered;
+    WhenModal<TFormCatalogPrint>([&](TFormCatalogPrint &dialog) {
+        offered = dialog.LayoutCombo()->currentText();
+        QTest::mouseClick(dialog.Buttons()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    ChooseFromMenu(*window, u"MenuItemPrintMain"_s, u"MenuItemPrintCatalogue"_s);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !offered.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(offered, u"Standardlayout"_s);
 }
 
 // The catalogue's own layout, in German and English: the title page in
@@ -348,7 +359,7 @@ TEST_F(CataloguePrintThroughTheDialog, WholeCatalogue_KeywordPagesWrapCompletely
     const TCataloguePrint print
         = PrintCatalogue(u"catalogue_print_whole"_s, [](TFormCatalogPrint &dialog) {
               // once the dialog is laid out: a click on the choice's circle
-              QTest::qWaitForWindowExposed(&dialog);
+              EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
               QRadioButton *whole = dialog.WholeButton();
               QTest::mouseClick(whole, Qt::LeftButton, {}, QPoint(8, whole->height() / 2));
           });
@@ -413,6 +424,17 @@ TEST_F(CataloguePrintThroughTheDialog, WholeCatalogue_KeywordPagesWrapCompletely
         EXPECT_EQ(found->second, expected.join(u","_s)) << keyword.toStdString();
     }
     EXPECT_TRUE(wrapped.contains(u"Druckschalter"_s)) << wrapped.join(u'|').toStdString();
+    // the column headers whole: a word that is too wide for its column
+    // prints smaller, it is not broken across lines
+    int headed = 0;
+    for (int p = 0; p < keywordStart; ++p) {
+        const QString text = plain[p].join(u'\n');
+        for (const auto &[start, word] : { std::pair { u"Materialnumm"_s, u"Materialnummer"_s },
+                 std::pair { u"Meng"_s, u"Menge"_s } })
+            EXPECT_EQ(text.count(start), text.count(word)) << p << " " << word.toStdString();
+        headed += text.contains(u"Materialnummer"_s) ? 1 : 0;
+    }
+    EXPECT_GT(headed, 10);
     // no chapter "0": the contents and headings name no root chapter
     for (int p = 0; p < keywordStart; ++p)
         EXPECT_NE(plain[p].value(0), u"0"_s) << p;

@@ -521,7 +521,7 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
         exportShown = true;
         EXPECT_EQ(dialog.Title->Caption(), u"Export aus dem Angebotssystem"_s);
         // once the dialog is laid out: a click on the HTML choice's circle
-        QTest::qWaitForWindowExposed(&dialog);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         QRadioButton *html = dialog.Rg_ExportItems[0];
         QTest::mouseClick(html, Qt::LeftButton, {}, QPoint(8, html->height() / 2));
         EXPECT_TRUE(html->isChecked());
