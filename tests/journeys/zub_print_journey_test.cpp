@@ -348,6 +348,10 @@ TEST_F(PrintJourney, CopiedLayoutPickedAndPrintedIntoAFileWithoutAPrinter)
         for (int i = 0; i < combo->count(); ++i)
             offered << combo->itemText(i);
         offered << u"first:"_s + combo->currentText();
+        // the list of layouts stands below its caption
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        auto *caption = dialog.findChild<QLabel *>();
+        EXPECT_TRUE(caption && combo->geometry().top() >= caption->geometry().bottom());
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_End);
         SaveWindowPicture(dialog, u"print_layout_choice"_s);
