@@ -8,10 +8,14 @@
 #   ZUB_TEST_JAVA_OPTIONS  the VM options of the tests that start the VM
 #
 #   zub_link_java_signal_chaining(<target> [PUBLIC|PRIVATE|INTERFACE])
-#       Links libjsig.so into whatever executable ends up using <target>, always
+#       Links libjsig.so into whatever executable ends up using <target> (the
+#       executable itself, not the shared libraries on the way), always
 #       (also under --as-needed) and ahead of the C library, so that signal
 #       handlers installed by the program before or after the VM chain with the
-#       VM's own (the VM uses SIGSEGV and friends for ordinary work).
+#       VM's own (the VM uses SIGSEGV and friends for ordinary work). An
+#       executable that never starts the VM sets its property ZUB_WITHOUT_JAVA_VM
+#       and goes without (the library warns of every signal() call, and
+#       Crypto++ makes one as it loads).
 #
 # The VM library itself (libjvm.so) is not linked: the program loads it at run
 # time from the Java installation it is set to use.
@@ -76,5 +80,5 @@ function(zub_link_java_signal_chaining target)
         set(scope ${ARGV1})
     endif()
     target_link_libraries(${target} ${scope}
-        "$<LINK_LIBRARY:ZUB_ALWAYS_NEEDED,${ZUB_JSIG_LIBRARY}>")
+        "$<$<AND:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>,$<NOT:$<BOOL:$<TARGET_PROPERTY:ZUB_WITHOUT_JAVA_VM>>>>:$<LINK_LIBRARY:ZUB_ALWAYS_NEEDED,${ZUB_JSIG_LIBRARY}>>")
 endfunction()

@@ -242,12 +242,11 @@ void TLandCodeRecs::SaveToConfig(TZubConfig &config, const QString &key) const
 
 TPrice PriceToDecimal(const QString &text)
 {
+    // the check is the reading: what passes it has its exact value
     const QString trimmed = text.trimmed();
-    if (!IsValidPrice(trimmed))
-        return 0;
     TPrice value;
-    if (!TZubDecimal::TryParse(trimmed, value))
-        RaiseInvalidPrice(text);
+    if (!IsValidPrice(trimmed) || !TZubDecimal::TryParse(trimmed, value))
+        return 0;
     return value;
 }
 

@@ -125,8 +125,8 @@ QString FormatPrice(
 // The translated marker put behind a stored price that does not convert.
 QString PriceInvalidMarker();
 
-// The exact value of a valid price text; 0 for a text that does not
-// convert. A value outside the range raises the formatting error.
+// The exact value of a valid price text (IsValidPrice); 0 for any other,
+// a number beyond the range included.
 TPrice PriceToDecimal(const QString &text);
 // The value with that many decimals (rounded ties to even), right-aligned
 // in the width; "0.00" for a width or decimals outside 0..64 and 0..18.

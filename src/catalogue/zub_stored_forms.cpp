@@ -2,6 +2,7 @@
 
 #include "config/zub_config_nat_intf.h"
 #include "foundation/containers/zub_2d_string_array.h"
+#include "foundation/text/zub_decimal.h"
 #include "foundation/text/zub_string_list.h"
 #include "foundation/text/zub_string_utils.h"
 #include "foundation/text/zub_wide_strings.h"
@@ -33,8 +34,10 @@ bool IsValidPrice(const QString &text)
 {
     if (text.contains(u'.') && text.contains(u','))
         return false;
-    double value = 0;
-    return TryStrToFloatDot(text, value);
+    // the same reading that the arithmetic uses, so a price that passes
+    // here always has its exact value
+    TZubDecimal value;
+    return TZubDecimal::TryParse(text, value);
 }
 
 bool HasDecimalChar(const QString &text)
@@ -63,7 +66,7 @@ QString NormalizePriceText(const QString &typed, IZubConfigNat *config)
 {
     try {
         if (IsValidPrice(typed)) {
-            if (StrToFloatDot(typed) == 0.0)
+            if (TZubDecimal::Parse(typed).IsZero())
                 return ZeroPrice;
             return ReplaceDecimalChars(typed.trimmed(), u'.');
         }

@@ -17,9 +17,9 @@ class TCustom2DStringArray;
 // ---------------------------------------------------------------------------
 // Prices
 
-// False when the text holds both "." and ","; else whether it converts to a
-// number with every "," read as ".". Editors call it to refuse a typed price
-// before it is stored.
+// False when the text holds both "." and ","; else whether it reads as an
+// exact decimal (TZubDecimal::TryParse: "," or ".", an exponent, within its
+// range). Editors call it to refuse a typed price before it is stored.
 bool IsValidPrice(const QString &text);
 // The text holds "," or ".".
 bool HasDecimalChar(const QString &text);

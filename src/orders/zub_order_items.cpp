@@ -230,7 +230,18 @@ void TBasketItemCalcData::Recalculate(
         SetTotalPrice(0);
         return;
     }
-    TZubDecimal total = Quantity() * ItemPrice();
+    // whole packages cost their package price each: the unit price of a
+    // package price is its share, cut at the last decimal, and multiplying
+    // it back would move the position off the package price's cent
+    const TZubDecimal quantity = Quantity();
+    const QString packagePriceText
+        = m_values.ValueOrEmpty(Column(u"OI_QUOIPRICE", u"OI_OUOIPRICE"));
+    TZubDecimal total;
+    if (packSize >= 1 && !packagePriceText.trimmed().isEmpty()
+        && (quantity / packSize).IsWhole())
+        total = quantity / packSize * PackagePrice();
+    else
+        total = quantity * ItemPrice();
     if (TotalPrice() > Limit() && !noDiscount)
         total *= Discount() / 100 + 1;
     SetTotalPrice(total);

@@ -193,7 +193,9 @@ void TFileExportQuoteBase::AddDefaultFields()
         AddAddressFields(u"Deliver"_s);
         for (int i = 0; i < 6; ++i)
             AddPlaceholder();
-        AddHeaderField(u"MISC.O_BASEWKZ"_s, true);
+        // the order's prices are the list prices times its factor: they are
+        // in the currency it uses, not in the base currency
+        AddHeaderField(u"MISC.O_USEWKZ"_s, true);
         for (int i = 0; i < 5; ++i)
             AddPlaceholder();
     }
@@ -410,7 +412,7 @@ void TFileExportQuoteBase::WriteSummary(QStringList &list)
         section(u"!!Warenkorb"_s);
         ItemTable(list);
         section(u"!!Summe"_s);
-        values({ u"MISC.O_BASEWKZ"_s, u"MISC.O_BASELKZ"_s, u"MISC.ITEMSUM-NoTax"_s });
+        values({ u"MISC.O_USEWKZ"_s, u"MISC.O_USELKZ"_s, u"MISC.ITEMSUM-NoTax"_s });
         list.append(DashLine);
         // an order carries no charges: its total is the items' gross sum
         values({ u"MISC.TOTAL-PRICE"_s });

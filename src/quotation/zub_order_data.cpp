@@ -498,13 +498,15 @@ QString TZubOrderData::GetMiscValue(
             amount = m_order->SumTax(stage);
         else if (field == u"TOTAL-PRICE"_s)
             amount = m_order->SumGross(stage);
-        value = formatted ? LocaleAmountText(amount, 2) : amount.ToFixedText(2);
-        break;
+        // every computed row is an amount: shown in the order's currency,
+        // raw the plain number
+        if (!formatted)
+            return amount.ToText();
+        return FormatAmountWithCurrency(config, m_order->UseWkz(), false, amount);
     }
     }
     if (row->Amount && formatted)
-        value = FormatAmountWithCurrency(config, m_order->UseWkz(), false,
-            ReadAmount(QString(value).remove(QLocale().groupSeparator())));
+        value = FormatAmountWithCurrency(config, m_order->UseWkz(), false, ReadAmount(value));
     return value;
 }
 

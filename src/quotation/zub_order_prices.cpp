@@ -3,6 +3,7 @@
 #include "quotation/zub_discounts.h"
 
 #include "catalogue/zub_dbs.h"
+#include "catalogue/zub_stored_forms.h"
 #include "config/zub_config.h"
 #include "config/zub_config_routines.h"
 #include "foundation/core/zub_exception.h"
@@ -13,6 +14,8 @@
 #include "orders/zub_order_items.h"
 #include "orders/zub_order_lists.h"
 #include "orders/orders_logging.h"
+
+#include <utility>
 
 
 using namespace Qt::StringLiterals;
@@ -44,7 +47,21 @@ int PackSizeOf(const QString &text, const QString &field, const TBasketItem &ite
     return 0;
 }
 
+// The exact value of a stored price; false for a text that is no exact
+// decimal (a word, a number beyond the range). An empty text is 0.
+bool ReadListPrice(const QString &text, TPrice &price)
+{
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() || (IsValidPrice(trimmed) && TPrice::TryParse(trimmed, price));
+}
+
 } // namespace
+
+TPrice MaxMoneyAmount()
+{
+    // 99,999,999,999.99
+    return TPrice::FromUnits(9999999999999, 2);
+}
 
 TPrice RoundToCents(const TPrice &value)
 {
@@ -58,9 +75,14 @@ TItemPrices ItemPricesFromNet(const TPrice &net, int packSize, bool packagePrice
         const TPrice price = RoundToCents(net);
         return { price, price };
     }
-    if (!packagePrices)
-        return { RoundToCents(net), net * packSize };
-    return { net / packSize, RoundToCents(net) };
+    // the price that is rounded is the one both derive from, so a package
+    // always costs pack size times the unit price it is charged at
+    if (!packagePrices) {
+        const TPrice unit = RoundToCents(net);
+        return { unit, unit * packSize };
+    }
+    const TPrice package = RoundToCents(net);
+    return { package / packSize, package };
 }
 
 TOrderFormLogic::TOrderFormLogic(
@@ -155,6 +177,23 @@ void TOrderFormLogic::ApplyDiscountRate(const TOrder &order, const TBasketItem &
     calc.SetLimit(cell && discounts.UseLimit ? cell->Limit : TZubDecimal());
 }
 
+void TOrderFormLogic::ReportUnreadablePrice(const TBasketItem &item, const QString &text)
+{
+    const QString material = item.ItemKind() == BasketItemKind::EDocu ? item.PartNo() : item.MatNr();
+    const QString entry = material + u'\t' + text;
+    if (m_reportedPrices.contains(entry))
+        return;
+    m_reportedPrices.insert(entry);
+    qCWarning(lcOrders).noquote() << "stored price" << text << "of material" << material
+                                  << "is no number; the item has no list price";
+    m_unreadablePrices.append({ material, text });
+}
+
+QList<TUnreadablePrice> TOrderFormLogic::TakeUnreadablePrices()
+{
+    return std::exchange(m_unreadablePrices, {});
+}
+
 void TOrderFormLogic::CalcItemPrices(
     const QString &section, TOrder &order, const TZubDecimal &previousFactor)
 {
@@ -201,8 +240,15 @@ void TOrderFormLogic::CalcItemPrices(
         TPrice net;
         TZubRecord row;
         if (priceTable == u"PREISE") {
-            if (FindPriceRecord(m_catalogue, row, order, item)) {
-                net = factor * PriceToDecimal(row.ValueOrEmpty(priceColumn));
+            TPrice listPrice;
+            bool found = FindPriceRecord(m_catalogue, row, order, item);
+            if (found && !ReadListPrice(row.ValueOrEmpty(priceColumn), listPrice)) {
+                // no price rather than no quote: the other items go on
+                found = false;
+                ReportUnreadablePrice(item, row.ValueOrEmpty(priceColumn).trimmed());
+            }
+            if (found) {
+                net = factor * listPrice;
             } else if (calc.UserPrice()) {
                 const TZubDecimal divisor = oldDiscount / 100 + 1;
                 if (!divisor.IsZero())

@@ -11,6 +11,8 @@
 
 #include "catalogue/zub_prices.h"
 
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,13 @@ class TZubRecord;
 // The two sections of the quotation configuration.
 inline constexpr QStringView QuoteSection = u"QUOTATION\\Quote";
 inline constexpr QStringView OrderSection = u"QUOTATION\\Order";
+
+// A stored list price that is no number: the material (or part number) and
+// the stored text.
+struct TUnreadablePrice {
+    QString Material;
+    QString Text;
+};
 
 class TOrderFormLogic
 {
@@ -50,7 +59,12 @@ public:
     // of the order in the section; previousFactor is the order's factor when
     // the prices were computed last. An item of a kind without price rows
     // raises "Not Implemented"; the items before it keep their new values.
+    // A stored price that is no number counts as no price row for its item
+    // and is reported once (TakeUnreadablePrices).
     void CalcItemPrices(const QString &section, TOrder &order, const TZubDecimal &previousFactor);
+    // The unreadable stored prices found since the last call, each material
+    // and text once for the life of this object.
+    QList<TUnreadablePrice> TakeUnreadablePrices();
     // The item's price-list row in the order's base currency and country; a
     // kind other than catalogue or schematic part raises "Not Implemented".
     bool FindPriceRecord(
@@ -65,11 +79,20 @@ private:
         const QString &categoryField, const TRabattsatzRecs &discounts,
         const QString &discountGroup) const;
     bool ReadMaterial(TZubRecord &record, const TBasketItem &item) const;
+    void ReportUnreadablePrice(const TBasketItem &item, const QString &text);
 
     TZubConfig &m_catalogueConfig;
     TZubConfig &m_quotationConfig;
     TZubDbs &m_catalogue;
+    QSet<QString> m_reportedPrices;
+    QList<TUnreadablePrice> m_unreadablePrices;
 };
+
+// The largest amount a price, rate or charge editor takes, and the largest
+// quantity of an item: their product keeps every decimal of a unit price
+// (MaxScale decimals) within the range of a decimal.
+TPrice MaxMoneyAmount();
+inline constexpr int MaxItemQuantity = 999999999;
 
 // round(value * 100) / 100, ties to even on the hundredths.
 TPrice RoundToCents(const TPrice &value);
@@ -80,7 +103,7 @@ struct TItemPrices {
 };
 // The unit and package price of a net price (converted, with an item-price
 // discount applied): with unit prices the unit price is rounded to cents and
-// the package price is pack size times it unrounded; with package prices the
-// package price is rounded and the unit price is its share of one piece.
+// the package price is pack size times that unit price; with package prices
+// the package price is rounded and the unit price is its share of one piece.
 // Without a pack size (below 1) both are the net price rounded to cents.
 TItemPrices ItemPricesFromNet(const TPrice &net, int packSize, bool packagePrices);

@@ -14,9 +14,10 @@ namespace
 
 // Whether the currency goes with the text in the mode: in brackets after a
 // caption while the prices go without it, after a price while they carry it.
-bool CurrencyShown(TZubConfig &config, bool bracketMode)
+bool CurrencyShown(TZubConfig &config, bool bracketMode, const QString &currency)
 {
-    if (!IsPriceDisplayActive(config))
+    // no currency known: nothing to show, never an empty "()"
+    if (currency.isEmpty() || !IsPriceDisplayActive(config))
         return false;
     return bracketMode != config.IsPriceWithCurrency();
 }
@@ -26,7 +27,7 @@ bool CurrencyShown(TZubConfig &config, bool bracketMode)
 QString CaptionWithCurrency(TZubConfig &config, const QString &fieldName, const QString &caption,
     bool bracketMode, const QString &currency)
 {
-    if (!IsPriceColumn(fieldName) || !CurrencyShown(config, bracketMode))
+    if (!IsPriceColumn(fieldName) || !CurrencyShown(config, bracketMode, currency))
         return caption;
     return bracketMode ? caption + u" ("_s + currency + u")"_s : caption + u" "_s + currency;
 }
@@ -35,20 +36,35 @@ QString FormatAmountWithCurrency(
     TZubConfig &config, const QString &currency, bool bracketMode, const TZubDecimal &value)
 {
     const QString text = value.ToFixedText(2);
-    return CurrencyShown(config, bracketMode) ? text + u" "_s + currency : text;
+    return CurrencyShown(config, bracketMode, currency) ? text + u" "_s + currency : text;
 }
 
 QString LocaleAmountText(const TZubDecimal &value, int decimals)
 {
-    // the rounded text read as a double and written with the same decimals
-    // gives back those digits, now with the locale's separators
-    const QString fixed = value.ToFixedText(decimals);
-    return QLocale().toString(QLocale::c().toDouble(fixed), 'f', decimals);
+    // the digits of the rounded decimal itself, never of a double: the
+    // locale gives only the separators and the sign
+    const QLocale locale;
+    QString fixed = value.ToFixedText(decimals);
+    const bool negative = fixed.startsWith(u'-');
+    if (negative)
+        fixed.remove(0, 1);
+    const qsizetype point = fixed.indexOf(u'.');
+    QString whole = point < 0 ? fixed : fixed.left(point);
+    const QString fraction = point < 0 ? QString() : fixed.mid(point + 1);
+    if (!(locale.numberOptions() & QLocale::OmitGroupSeparator)) {
+        const QString group = locale.groupSeparator();
+        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+            whole.insert(at, group);
+    }
+    QString text = negative ? locale.negativeSign() + whole : whole;
+    if (!fraction.isEmpty())
+        text += locale.decimalPoint() + fraction;
+    return text;
 }
 
 QString LabelWithCurrency(TZubConfig &config, const QString &label, const QString &currency)
 {
-    if (!CurrencyShown(config, true))
+    if (!CurrencyShown(config, true, currency))
         return label;
     if (label.endsWith(u':'))
         return label.chopped(1) + u" ("_s + currency + u"):"_s;

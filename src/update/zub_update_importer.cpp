@@ -748,9 +748,19 @@ bool TZubStandardUpdateImporter::Unpack(const QString &zipFile, const QString &f
     bool refused = false;
     QString error;
     QStringList lines;
+    // What the package's entries declare must fit before any of them is
+    // read: a package too large is refused at once, and not fetched again.
+    {
+        QString reason;
+        if (!ArchiveFits(zipFile, UnzipAllowance(folder), &reason)) {
+            failed = true;
+            error = reason;
+            Aborted = true;
+        }
+    }
     // The package is authenticated before anything of it is written or
     // handed to a plug-in.
-    {
+    if (!failed) {
         QString reason;
         bool verified = false;
         for (const QByteArray &key : AcceptedUpdateKeys(Config)) {
@@ -786,14 +796,17 @@ bool TZubStandardUpdateImporter::Unpack(const QString &zipFile, const QString &f
             // files only.
             QFile::remove(folder + u'/' + PackageManifestName.toString());
             QFile::remove(folder + u'/' + PackageManifestSignatureName.toString());
-            Log(Fmt(u"!!Archiv %s entpackt!"_s, zipFile), 0);
-            AfterUnzip();
+            // only an archive unpacked whole is reported as unpacked
+            if (!Aborted) {
+                Log(Fmt(u"!!Archiv %s entpackt!"_s, zipFile), 0);
+                AfterUnzip();
+            }
         } catch (const std::exception &e) {
             failed = true;
             error = GetExceptionMessage(e);
         }
     }
-    if (refused)
+    if (refused || (Aborted && !failed))
         Log(TranslateW(u"!!Fehler beim Entpacken"_s), 2);
     else if (failed)
         Log(Fmt(u"!!Fehler beim Entpacken: %s"_s, error), 2);

@@ -8,7 +8,9 @@
 #include "foundation/text/zub_string_utils.h"
 #include "ui/zub_translate.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +32,24 @@ enum TUpdateListColumn {
 
 // A list with fewer columns is not an update list.
 constexpr int MinimumColumns = 7;
+
+// The bytes of a list without a byte-order mark form UTF-8 text: vendors
+// write the list in UTF-8 or in Windows-1252, and Windows-1252 text with
+// letters outside ASCII is never valid UTF-8.
+bool IsUtf8Text(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    while (!file.atEnd()) {
+        // a character split at a block's end is decoded with the next block
+        const QString decoded = decoder.decode(file.read(64 * 1024));
+        if (decoder.hasError())
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -73,6 +93,9 @@ bool TZubUpdates::Load()
     TQKExcel table;
     table.SetSeparator(u"\t"_s);
     table.SetQuoted(true);
+    // the byte-order mark says the encoding; without one, UTF-8 text is read
+    // as UTF-8 and any other as Windows-1252
+    table.TextReader()->AsciiOptions.AnsiAsUTF8 = IsUtf8Text(fileName);
     table.Open(fileName);
     const int rows = table.RowCount();
     const int columns = table.ColCount();

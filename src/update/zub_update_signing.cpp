@@ -164,9 +164,27 @@ void SignUpdateList(const QString &folder, const QByteArray &privateKey,
     if (!updates.Load())
         throw QKException(SignFmt(u"!!Die Updateliste %s kann nicht gelesen werden"_s,
             updates.ListFileName()));
+    // a list whose header line is missing takes its first update for it
+    if (updates.Count() == 0)
+        throw QKException(SignFmt(
+            u"!!Die Updateliste %s enthält kein Update (die erste Zeile ist die Kopfzeile)"_s,
+            updates.ListFileName()));
     QString error;
     if (!CheckNames(updates, &error))
         throw QKException(error);
+    // a flag for a row that is not there, or that it cannot apply to, is a
+    // mistake of the vendor's
+    for (const QString &number : reinstallNumbers + adminNumbers) {
+        if (updates.IndexOf(number) < 0)
+            throw QKException(SignFmt(u"!!Das Update %s steht nicht in der Updateliste"_s, number));
+    }
+    for (const QString &number : adminNumbers) {
+        if (updates.Items(updates.IndexOf(number)).UpdateType != UpdateTypeProgram)
+            throw QKException(SignFmt(
+                u"!!Das Update %s ist kein Programmupdate: nur ein Programmupdate braucht "
+                u"Administratorrechte"_s,
+                number));
+    }
     QByteArray listBytes;
     if (!ReadWhole(updates.ListFileName(), listBytes))
         throw QKException(SignFmt(u"!!Die Updateliste %s kann nicht gelesen werden"_s,

@@ -129,16 +129,17 @@ TEST_F(PriceTest, FormatPrice_GlobalSwitchesOverrideTheFieldAndNoConfigKeepsTheT
     EXPECT_EQ(FormatPrice(u"12.5"_s, config.get(), &other), u"12.5"_s);
 }
 
-TEST_F(PriceTest, FormatPrice_OverflowRaisesTheTranslatedMessage)
+TEST_F(PriceTest, FormatPrice_BeyondTheRangeIsShownAsItStandsAndMarked)
 {
-    try {
-        // beyond the 128-bit range of the price type
-        FormatPrice(u"999999999999999999999999999999999999999"_s, config.get(), &price);
-        FAIL() << "no exception";
-    } catch (const QKException &e) {
-        EXPECT_TRUE(e.WideMessage().contains(u"999999999999999999999999999999999999999"_s));
-        EXPECT_TRUE(e.WideMessage().contains(u"Preisformatierung"_s));
-    }
+    // beyond the 128-bit range of the price type: no price, never a zero
+    // and never an exception out of the display
+    const QString stored = u"999999999999999999999999999999999999999"_s;
+    bool invalid = false;
+    EXPECT_EQ(FormatPrice(stored, config.get(), &price, invalid),
+        stored + u' ' + PriceInvalidMarker());
+    EXPECT_TRUE(invalid);
+    EXPECT_EQ(FormatPrice(u"1e39"_s, config.get(), &price, invalid),
+        u"1e39 "_s + PriceInvalidMarker());
 }
 
 TEST_F(PriceTest, RatesCurrenciesAndTheSubstituteText)

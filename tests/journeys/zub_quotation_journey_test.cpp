@@ -2,14 +2,16 @@
 // order page is the quotation main page on the dealer's quotation database
 // beside the catalogue. The user orders a part from the parts list into a
 // new basket, makes the quote in the quote wizard, prints it (which
-// finalises it) into the preview and opens the report on quotes and orders
+// finalises it) into the preview, exports it as text files and by e-mail
+// through the desktop's mail client, and opens the report on quotes and orders
 // from the menu "Angebot-/Bestellsystem". A quote in the dealer's second
 // currency shows the converted prices to the cent in its grid and its PDF; a
 // quantity edited in the items grid is kept and printed. A new quotation
 // database is made in the wizard and takes the catalogue's suppliers over;
 // an older one is converted when the page connects to it. A part goes into a
 // basket chosen in the basket chooser, and the quote's customer is entered in
-// the address manager.
+// the address manager, which refuses a customer without a name and, closed,
+// leaves the wizard's choice as it was.
 
 #include "zub_order_journey_helpers.h"
 
@@ -23,10 +25,13 @@
 #include "controls/zub_edit_controls.h"
 #include "orders/zub_order_address.h"
 #include "orders/zub_order_records.h"
+#include "orders/widgets/zub_email_dialogs.h"
 #include "orders/widgets/zub_std_dlg_menge.h"
+#include "orders/zub_email.h"
 #include "print/widgets/zub_preview_form.h"
 #include "quotation/widgets/zub_address_manager.h"
 #include "quotation/widgets/zub_address_select.h"
+#include "quotation/widgets/zub_additional_charges_form.h"
 #include "quotation/widgets/zub_config_rabatt.h"
 #include "quotation/widgets/zub_drop_down_tree.h"
 #include "quotation/widgets/zub_edit_order_item_quantity.h"
@@ -60,6 +65,8 @@
 #include <QPdfSelection>
 #include <QRegularExpression>
 #include <QProgressBar>
+#include <QDirIterator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QRadioButton>
 #include <QDialogButtonBox>
@@ -328,6 +335,15 @@ protected:
     }
 
     // The texts of every cell of a grid, without their markup.
+    static QStringList HeaderTexts(TQKStringGrid &grid)
+    {
+        QStringList texts;
+        const QAbstractItemModel *model = grid.model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            texts += model->headerData(column, Qt::Horizontal).toString();
+        return texts;
+    }
+
     static QStringList GridTexts(TQKStringGrid &grid)
     {
         QStringList texts;
@@ -511,6 +527,80 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
     // the header file and the basket file beside it
     EXPECT_TRUE(QFileInfo::exists(exportFile));
     EXPECT_TRUE(QFileInfo::exists(folder + u"/quote_basket.txt"_s));
+
+    // the final quote by e-mail through the desktop's mail client, the
+    // variant "E-Mail-Optionen..." offers: a stand-in "xdg-email" on PATH
+    // copies what it is given, and finds the files still there
+    const QString bin = folder + u"/bin"_s;
+    const QString received = folder + u"/received"_s;
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QDir().mkpath(received));
+    {
+        QFile script(bin + u"/xdg-email"_s);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "out='" + QFile::encodeName(received) + "'\n"
+                     "while [ $# -gt 0 ]; do\n"
+                     "  case \"$1\" in\n"
+                     "    --attach) cp \"$2\" \"$out/\" || exit 4; shift 2;;\n"
+                     "    *) shift;;\n"
+                     "  esac\n"
+                     "done\n"
+                     "touch \"$out/done\"\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + oldPath);
+    const auto restorePath = qScopeGuard([&oldPath] { qputenv("PATH", oldPath); });
+    bool setupShown = false;
+    WhenModal<TFormEmailSetup>([&setupShown](TFormEmailSetup &setup) {
+        setupShown = true;
+        ASSERT_TRUE(setup.RadioMapi->isVisible());
+        QTest::mouseClick(
+            setup.RadioMapi, Qt::LeftButton, {}, QPoint(6, setup.RadioMapi->height() / 2));
+        EXPECT_TRUE(setup.RadioMapi->isChecked());
+        auto *buttons = setup.findChild<QDialogButtonBox *>();
+        ASSERT_NE(buttons, nullptr);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    ChooseFromMenu(*window, u"Optionen1"_s, u"EmailOptionen1"_s);
+    ASSERT_TRUE(
+        WaitUntil([&] { return setupShown && QApplication::activeModalWidget() == nullptr; }));
+    QString mailInformation;
+    WhenMenuShown(page->MenuExportQuote);
+    WhenModal<TFormExportBasket>([&mailInformation](TFormExportBasket &dialog) {
+        QTest::mouseClick(dialog.Rg_ExportItems[2], Qt::LeftButton);
+        // on the check box's square: the box is wider than its text
+        QTest::mouseClick(
+            dialog.cb_Email, Qt::LeftButton, {}, QPoint(6, dialog.cb_Email->height() / 2));
+        if (!dialog.WithEmail()) {
+            ADD_FAILURE() << "the e-mail check box did not take the click";
+            dialog.reject();
+            return;
+        }
+        WhenQuestionAnswered(u"OK"_s, &mailInformation);
+        QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+    });
+    QTest::mouseClick(page->btnExport, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] {
+        return !mailInformation.isEmpty() && QApplication::activeModalWidget() == nullptr;
+    })) << mailInformation.toStdString();
+    EXPECT_TRUE(mailInformation.contains(u"Export abgeschlossen!"_s))
+        << mailInformation.toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(received + u"/done"_s); }))
+        << "the mail client did not finish";
+    const QStringList attached = QDir(received).entryList({ u"*.txt"_s }, QDir::Files);
+    EXPECT_EQ(attached.size(), 2) << attached.join(u' ').toStdString();
+    for (const QString &name : attached) {
+        QDirIterator kept(DesktopMailFolder(), { name }, QDir::Files, QDirIterator::Subdirectories);
+        ASSERT_TRUE(kept.hasNext()) << "kept for the client until the program ends: "
+                                    << name.toStdString();
+        QFile original(kept.next());
+        QFile copy(received + u'/' + name);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), original.readAll()) << name.toStdString();
+    }
 
     // the same quote as an HTML page named ".html", from the demo's template
     const QString htmlFile = folder + u"/quote.html"_s;
@@ -977,6 +1067,49 @@ TEST_F(QuotationJourney, BasketChosen_CustomerEnteredForTheQuote)
                 zip = edit->text();
         }
         EXPECT_EQ(zip, u"50667"_s);
+
+        // the manager again: a customer without company and name is refused
+        // with the field named; closing the manager keeps the page's choice
+        // and its fields
+        const QString shownCustomer = chooser->cbxCustomer->DisplayText();
+        QString refusal;
+        bool stillOpen = false;
+        WhenModal<TFormAddresses>([&](TFormAddresses &manager) {
+            WhenModal<TFormDatensatzRecordEdit>([&](TFormDatensatzRecordEdit &dialog) {
+                const int index = dialog.Controls.IndexOfField(u"U_CUSTNO"_s);
+                ASSERT_GE(index, 0);
+                QWidget *control = EditControlGetControl(dialog.Controls.Editors[index]);
+                auto *edit = qobject_cast<QLineEdit *>(control);
+                if (edit == nullptr && control != nullptr)
+                    edit = control->findChild<QLineEdit *>();
+                ASSERT_NE(edit, nullptr);
+                edit->setFocus();
+                QTest::keyClicks(edit, u"K-6002"_s);
+                WhenQuestionAnswered(u"OK"_s, &refusal);
+                QTest::mouseClick(dialog.PanelButtons->GetButton(btOK), Qt::LeftButton);
+                stillOpen = dialog.isVisible();
+                if (TQKControlButton *cancel = dialog.PanelButtons->GetButton(btAbbrechen))
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                else
+                    dialog.reject();
+            });
+            QTest::mouseClick(NewButton(*manager.UserGrid), Qt::LeftButton);
+            Settle();
+            QTest::mouseClick(manager.Buttons->GetButton(btSchliessen), Qt::LeftButton);
+        });
+        QTest::mouseClick(chooser->btnAddCustomer, Qt::LeftButton);
+        EXPECT_TRUE(refusal.contains(u"Feld Name darf nicht leer sein"_s)) << refusal.toStdString();
+        EXPECT_TRUE(stillOpen) << "the customer without a name was taken";
+        EXPECT_EQ(chooser->UserCount(), customers + 1);
+        EXPECT_EQ(chooser->SelectedUserId(), added);
+        EXPECT_EQ(chooser->cbxCustomer->DisplayText(), shownCustomer);
+        EXPECT_EQ(chooser->cbxAddresses->DisplayText(), deliveryText);
+        QString zipAfter = u"no PLZ field"_s;
+        for (QLineEdit *edit : wizard.findChildren<QLineEdit *>(u"edtZipCode"_s)) {
+            if (edit->isVisible())
+                zipAfter = edit->text();
+        }
+        EXPECT_EQ(zipAfter, u"50667"_s) << "the address fields were emptied";
         SaveWidgetPicture(wizard, u"quotation_quote_customer"_s);
         QTest::mouseClick(wizard.ButtonPanel->GetButton(btStarten), Qt::LeftButton);
     });
@@ -1080,6 +1213,8 @@ TEST_F(QuotationJourney, QuoteInTheSecondCurrency_CentsInGridAndPdf_EditedQuanti
     // the quote in US dollars: 0.15 and 4.55 at the rate 1.1 are 0.16 and 5.00
     QStringList wizardCells;
     QString wizardSum;
+    QStringList wizardCaptions;
+    QStringList chargeLabels;
     bool wizardShown = false;
     WhenModal<TFormQuote>([&](TFormQuote &wizard) {
         wizardShown = true;
@@ -1090,9 +1225,26 @@ TEST_F(QuotationJourney, QuoteInTheSecondCurrency_CentsInGridAndPdf_EditedQuanti
             QTest::keyClick(currency, Qt::Key_Down);
         ASSERT_TRUE(currency->currentText().contains(u"USD")) << currency->currentText().toStdString();
         Settle();
+        // on, page by page, to the quantities and the charges
+        QPushButton *next = wizard.ButtonPanel->GetButton(btWeiter);
+        while (wizard.CurrentPage() < TFormQuote::PageQuantities && next->isEnabled())
+            QTest::mouseClick(next, Qt::LeftButton);
+        Settle();
         wizardCells = GridTexts(*wizard.ItemGrid->Grid);
         wizardSum = wizard.ItemGrid->edtSumWithOutTax->text();
+        wizardCaptions = HeaderTexts(*wizard.ItemGrid->Grid)
+            + QStringList { wizard.ItemGrid->lblSumWithOutTax->text(),
+                  wizard.ItemGrid->lblSumTax->text(), wizard.ItemGrid->lblSum->text() };
         SaveWidgetPicture(wizard, u"quotation_quote_usd"_s);
+        QTest::mouseClick(next, Qt::LeftButton);
+        Settle();
+        EXPECT_EQ(wizard.CurrentPage(), int(TFormQuote::PageCharges));
+        // the charges' labels in German, their sums in the quote's currency
+        chargeLabels = { wizard.Charges->lblSumTaxable->text(), wizard.Charges->lblSumTax->text(),
+            wizard.Charges->lblSumNotTaxable->text(), wizard.Charges->lblTotal->text(),
+            wizard.Charges->GridCharges->horizontalHeaderItem(TFormAdditionalCharges::ColumnAmount)
+                ->text() };
+        SaveWidgetPicture(wizard, u"quotation_quote_usd_charges"_s);
         QTest::mouseClick(wizard.ButtonPanel->GetButton(btStarten), Qt::LeftButton);
     });
     WhenMenuShown(page->menuCreateQuote);
@@ -1106,6 +1258,20 @@ TEST_F(QuotationJourney, QuoteInTheSecondCurrency_CentsInGridAndPdf_EditedQuanti
     EXPECT_TRUE(hasCell(u"0.16"_s)) << wizardCells.join(u" | "_s).toStdString();
     EXPECT_TRUE(hasCell(u"5.00"_s)) << wizardCells.join(u" | "_s).toStdString();
     EXPECT_TRUE(wizardSum.startsWith(u"5.16"_s)) << wizardSum.toStdString();
+    // the demo shows prices without their currency: every caption of an
+    // amount carries the quote's, never the base currency; the charges'
+    // labels stand in German
+    for (const QString &caption : wizardCaptions.filter(u"preis"_s, Qt::CaseInsensitive)
+             + wizardCaptions.filter(u"Summe"_s) + wizardCaptions.filter(u"Steuer"_s))
+        EXPECT_TRUE(caption.contains(u"(USD)"_s)) << caption.toStdString();
+    EXPECT_EQ(wizardCaptions.filter(u"(USD)"_s).size(), 5) << wizardCaptions.join(u" | "_s).toStdString();
+    EXPECT_TRUE(wizardCaptions.filter(u"EUR"_s).isEmpty()) << wizardCaptions.join(u" | "_s).toStdString();
+    ASSERT_EQ(chargeLabels.size(), 5);
+    for (const QString &label : chargeLabels) {
+        EXPECT_TRUE(label.contains(u"(USD)"_s)) << label.toStdString();
+        EXPECT_FALSE(label.contains(u"Charges"_s) || label.startsWith(u"Tax"_s))
+            << "an English label in the German interface: " << label.toStdString();
+    }
     std::unique_ptr<TOrder> stored = Stored(*page, id);
     ASSERT_EQ(stored->Items.Count(), 2);
     EXPECT_EQ(stored->UseWkz(), u"USD"_s);
@@ -1142,6 +1308,9 @@ TEST_F(QuotationJourney, QuoteInTheSecondCurrency_CentsInGridAndPdf_EditedQuanti
     ASSERT_TRUE(WaitUntil([&] { return items->RowCount() == 2; }));
     Settle();
     EXPECT_TRUE(GridTexts(*items).contains(u"2"_s)) << GridTexts(*items).join(u" | "_s).toStdString();
+    // the basket's list price is the catalogue's, in euro, and says so
+    EXPECT_TRUE(HeaderTexts(*items).contains(u"Preis EUR"_s))
+        << HeaderTexts(*items).join(u" | "_s).toStdString();
     EXPECT_EQ(Stored(*page, id)->Items.GetItem(0)->QuoteCalc.UserQuantity(), 2);
 
     // printed: the preview's pages saved as a PDF file
@@ -1178,4 +1347,39 @@ TEST_F(QuotationJourney, QuoteInTheSecondCurrency_CentsInGridAndPdf_EditedQuanti
     EXPECT_TRUE(words.contains(u"2"_s)) << text.toStdString();
     Settle();
     SavePicture(u"quotation_quote_usd_printed"_s);
+
+    // the order of the printed quote: its quantities and sums in US dollars
+    // as well, the prices being the quote's list prices at the same rate
+    ASSERT_TRUE(WaitUntil([&] { return page->menuCreateOrder->isEnabled(); }));
+    QStringList orderCells;
+    QString orderSum;
+    QStringList orderCaptions;
+    bool orderShown = false;
+    WhenModal<TFormOrder>([&](TFormOrder &wizard) {
+        orderShown = true;
+        QPushButton *next = wizard.ButtonPanel->GetButton(btWeiter);
+        while (wizard.CurrentPage() < TFormOrder::PageQuantities && next->isEnabled())
+            QTest::mouseClick(next, Qt::LeftButton);
+        Settle();
+        orderCells = GridTexts(*wizard.ItemGrid->Grid);
+        orderSum = wizard.ItemGrid->edtSumWithTax->text();
+        orderCaptions = HeaderTexts(*wizard.ItemGrid->Grid)
+            + QStringList { wizard.ItemGrid->lblSum->text() };
+        SaveWidgetPicture(wizard, u"quotation_order_usd"_s);
+        QTest::mouseClick(wizard.ButtonPanel->GetButton(btEnde), Qt::LeftButton);
+    });
+    WhenMenuShown(page->menuCreateOrder);
+    QTest::mouseClick(page->btnCreate, Qt::LeftButton);
+    ASSERT_TRUE(
+        WaitUntil([&] { return orderShown && QApplication::activeModalWidget() == nullptr; }));
+    const auto orderHas = [&](const QString &value) {
+        return std::any_of(orderCells.cbegin(), orderCells.cend(),
+            [&](const QString &cell) { return cell.startsWith(value); });
+    };
+    for (const QString &value : { u"0.16"_s, u"5.00"_s, u"0.32"_s })
+        EXPECT_TRUE(orderHas(value)) << orderCells.join(u" | "_s).toStdString();
+    EXPECT_EQ(orderSum, u"5.32"_s);
+    // the price columns and the sum in the quote's currency
+    EXPECT_EQ(orderCaptions.filter(u"(USD)"_s).size(), 3) << orderCaptions.join(u" | "_s).toStdString();
+    EXPECT_TRUE(orderCaptions.filter(u"EUR"_s).isEmpty()) << orderCaptions.join(u" | "_s).toStdString();
 }

@@ -3,13 +3,16 @@
 // charges, new and deleted charges, and editing in place.
 
 #include "quotation/widgets/zub_additional_charges_form.h"
+#include "quotation/widgets/zub_money_edit.h"
 
 #include "quotation/zub_quotation_database.h"
+
+#include "ui/zub_interaction.h"
 
 #include "zub_quotation_project.h"
 
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -23,11 +26,25 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+// Stands in for the user reading a message: keeps its text.
+class TMessages : public IQKMessageSink
+{
+public:
+    int Message(
+        const QString &text, TMsgDlgType, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton) override
+    {
+        Texts.append(text);
+        return NonInteractiveMessageAnswer(buttons, defaultButton);
+    }
+    QStringList Texts;
+};
+
 class AdditionalCharges : public testing::Test
 {
 protected:
     void SetUp() override
     {
+        SetMessageSink(&sink);
         ASSERT_TRUE(m_catalogueDir.isValid());
         ASSERT_TRUE(quotationtest::OpenCatalogueProject(catalogue, m_catalogueDir.path()));
         ASSERT_TRUE(quotation.OpenConfigFile(
@@ -49,9 +66,12 @@ protected:
         page->AssignCharges(charges);
     }
 
+    void TearDown() override { SetMessageSink(nullptr); }
+
     TZubConfigExe catalogue;
     TOrderZubConfig quotation;
     std::unique_ptr<TFormAdditionalCharges> page;
+    TMessages sink;
 
 private:
     QTemporaryDir m_catalogueDir;
@@ -119,24 +139,36 @@ TEST_F(AdditionalCharges, NewEditDelete_InTheGrid)
     QCoreApplication::processEvents();
     EXPECT_EQ(page->Charges().GetItem(0)->Description, u"Fracht"_s);
 
-    // the amount typed in place; the tax editor stops at 100
-    const auto edit = [&](int column, double value) {
+    // the amount typed in place, exactly as typed; a tax above 100 is
+    // refused with a message naming the column and the tax stays
+    QStringList started;
+    const auto edit = [&](int column, const QString &text) {
         page->GridCharges->editItem(page->GridCharges->item(0, column));
-        QDoubleSpinBox *editor = nullptr;
+        TZubMoneyEdit *editor = nullptr;
         // the editor of the cell before waits for its deletion, hidden
-        for (auto *candidate : page->GridCharges->findChildren<QDoubleSpinBox *>(u"FloatEditor"_s))
+        for (auto *candidate : page->GridCharges->findChildren<TZubMoneyEdit *>(u"FloatEditor"_s))
             if (candidate->isVisible())
                 editor = candidate;
         ASSERT_NE(editor, nullptr);
-        editor->setValue(value);
+        started.append(editor->text());
+        editor->setText(text);
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::processEvents();
     };
-    edit(TFormAdditionalCharges::ColumnAmount, 42.5);
-    edit(TFormAdditionalCharges::ColumnTax, 250);
-    EXPECT_DOUBLE_EQ((page->Charges().GetItem(0)->Amount).ToDouble(), 42.5);
-    EXPECT_DOUBLE_EQ((page->Charges().GetItem(0)->Tax).ToDouble(), 100);
-    EXPECT_EQ(page->edtTotal->text(), u"85.00"_s);
+    edit(TFormAdditionalCharges::ColumnAmount, u"42,125"_s);
+    // the editor starts with the amount's own decimals, at least two
+    edit(TFormAdditionalCharges::ColumnAmount, u"42.125"_s);
+    EXPECT_EQ(started, QStringList({ u"0.00"_s, u"42.125"_s }));
+    EXPECT_EQ(page->Charges().GetItem(0)->Amount, 42.125_dec);
+    edit(TFormAdditionalCharges::ColumnTax, u"19"_s);
+    sink.Texts.clear();
+    edit(TFormAdditionalCharges::ColumnTax, u"250"_s);
+    EXPECT_EQ(page->Charges().GetItem(0)->Tax, 19);
+    ASSERT_EQ(sink.Texts.size(), 1);
+    EXPECT_TRUE(sink.Texts.at(0).contains(u"250"_s)) << sink.Texts.at(0).toStdString();
+    EXPECT_TRUE(sink.Texts.at(0).contains(u"Steuer (%)"_s)) << sink.Texts.at(0).toStdString();
+    // 42.125 * 1.19 = 50.12875
+    EXPECT_EQ(page->edtTotal->text(), u"50.13"_s);
 
     page->GridCharges->selectRow(0);
     QTest::mouseClick(page->btnDelete, Qt::LeftButton);
@@ -155,6 +187,34 @@ TEST_F(AdditionalCharges, LoadAndSave_TheDefaultChargesOfTheQuotationConfigurati
     ASSERT_EQ(other.Charges().Count(), 1);
     EXPECT_DOUBLE_EQ((other.Charges().GetItem(0)->Amount).ToDouble(), 7.5);
     EXPECT_DOUBLE_EQ((other.Charges().GetItem(0)->Tax).ToDouble(), 7);
+}
+
+TEST_F(AdditionalCharges, Captions_CarryTheCurrencyInGerman_TheBaseCurrencyInTheSettings)
+{
+    // prices shown without their currency: the captions carry it
+    catalogue.WriteBool(u"VIEWER\\Preis\\aktiv"_s, true);
+    catalogue.WriteBool(u"VIEWER\\Preis\\PreisMitWKZ"_s, false);
+    quotation.WriteString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Wkz"_s, u"EUR"_s);
+    // the settings window's page has no currency of its own
+    page->LoadData();
+    const auto header = [this] {
+        return page->GridCharges->horizontalHeaderItem(TFormAdditionalCharges::ColumnAmount)
+            ->text();
+    };
+    EXPECT_EQ(header(), u"Betrag (EUR)"_s);
+    EXPECT_EQ(page->lblSumTaxable->text(), u"Zusatzkosten (steuerpflichtig) (EUR):"_s);
+    EXPECT_EQ(page->lblSumTax->text(), u"Steuer (EUR):"_s);
+    EXPECT_EQ(page->lblSumNotTaxable->text(), u"Zusatzkosten (nicht steuerpflichtig) (EUR):"_s);
+
+    // a quote's page shows the quote's currency
+    page->SetCurrency(u"USD"_s);
+    EXPECT_EQ(header(), u"Betrag (USD)"_s);
+    EXPECT_EQ(page->lblTotal->text(), u"Summe (USD):"_s);
+
+    // without any currency no empty brackets
+    quotation.WriteString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Wkz"_s, QString());
+    page->SetCurrency(QString());
+    EXPECT_EQ(header(), u"Betrag"_s);
 }
 
 } // namespace

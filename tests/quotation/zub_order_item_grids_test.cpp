@@ -5,6 +5,7 @@
 // the order-details dialog, with Menge1), deleting rows and saving.
 
 #include "quotation/widgets/zub_edit_order_item_quantity.h"
+#include "quotation/widgets/zub_money_edit.h"
 #include "quotation/widgets/zub_order_item_cells.h"
 #include "quotation/widgets/zub_order_items_form.h"
 #include "quotation/zub_order_item_fields.h"
@@ -13,9 +14,9 @@
 #include "ui/widgets/zub_string_grid.h"
 
 #include "zub_quotation_demo_h2.h"
+#include "zub_quotation_h2_fixture.h"
 
 #include <QCoreApplication>
-#include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,17 +78,20 @@ protected:
     QModelIndex Cell(int row, int column) { return grid->Grid->GridModel()->index(row, column); }
 
     // Types the value into the unit price cell of the row and presses Return.
-    void TypePrice(int row, double value)
+    void TypePrice(int row, const QString &text)
     {
         const int column = grid->ColumnOfField(u"ORDERITEM.OI_QITEMPRICE"_s);
         ASSERT_GT(column, 0);
         grid->Grid->SelectRow(row);
         grid->Grid->setCurrentIndex(Cell(row, column));
         grid->Grid->edit(Cell(row, column));
-        auto *editor = grid->Grid->findChild<QDoubleSpinBox *>(u"FloatEditor"_s);
+        TZubMoneyEdit *editor = nullptr;
+        // the editor of the cell before waits for its deletion, hidden
+        for (auto *candidate : grid->Grid->findChildren<TZubMoneyEdit *>(u"FloatEditor"_s))
+            if (candidate->isVisible())
+                editor = candidate;
         ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(editor->isVisible());
-        editor->setValue(value);
+        editor->setText(text);
         QTest::keyClick(editor, Qt::Key_Return);
         // the view commits the editor's value in a queued call
         QCoreApplication::processEvents();
@@ -96,6 +100,7 @@ protected:
 
     TOrder order;
     std::unique_ptr<TFormEditOrderItemQuantity> grid;
+    quotationtest::TSilentSink messages;
 };
 
 TEST_F(QuantityGrid, TypedPrice_IsStoredWithTwoDecimalsMarkedAndResettable)
@@ -105,7 +110,7 @@ TEST_F(QuantityGrid, TypedPrice_IsStoredWithTwoDecimalsMarkedAndResettable)
     EXPECT_NEAR((Item(0).QuoteCalc.TotalPrice()).ToDouble(), 2 * listPrices[0], 1e-9);
     EXPECT_FALSE(grid->btnResetItem->isEnabled());
 
-    TypePrice(0, 12.3);
+    TypePrice(0, u"12.3"_s);
     EXPECT_EQ(Item(0).GetFieldValue(u"ORDERITEM.OI_QITEMPRICE"_s, false), u"12.30"_s);
     EXPECT_TRUE(Item(0).QuoteCalc.UserPrice());
     EXPECT_NEAR((Item(0).QuoteCalc.TotalPrice()).ToDouble(), 24.60, 1e-9);
@@ -121,9 +126,36 @@ TEST_F(QuantityGrid, TypedPrice_IsStoredWithTwoDecimalsMarkedAndResettable)
 
 TEST_F(QuantityGrid, SamePriceTypedAgain_IsNotMarked)
 {
-    TypePrice(1, listPrices[1]);
+    TypePrice(1, Item(1).QuoteCalc.ItemPrice().ToText());
     EXPECT_FALSE(Item(1).QuoteCalc.UserPrice());
     EXPECT_FALSE(grid->btnResetItem->isEnabled());
+}
+
+TEST_F(QuantityGrid, TypedPrice_TiesToEvenAndWhatDoesNotFitIsRefused)
+{
+    SetMessageSink(&messages);
+    // read as typed, never through a double: 0.125 is a tie and goes to the
+    // even cent as computed prices do; 0.135 goes up
+    TypePrice(0, u"0,125"_s);
+    EXPECT_EQ(Item(0).GetFieldValue(u"ORDERITEM.OI_QITEMPRICE"_s, false), u"0.12"_s);
+    TypePrice(0, u"0.135"_s);
+    EXPECT_EQ(Item(0).GetFieldValue(u"ORDERITEM.OI_QITEMPRICE"_s, false), u"0.14"_s);
+    EXPECT_TRUE(messages.Texts.isEmpty());
+    // an exponent, two decimal characters, a price beyond the largest and a
+    // negative one: refused with a message naming the column, the price stays
+    for (const QString &text :
+        { u"1e3"_s, u"1.2,5"_s, u"100000000000"_s, u"-1"_s, u"0.0000000000000000001"_s }) {
+        messages.Texts.clear();
+        TypePrice(0, text);
+        EXPECT_EQ(Item(0).GetFieldValue(u"ORDERITEM.OI_QITEMPRICE"_s, false), u"0.14"_s)
+            << text.toStdString();
+        ASSERT_EQ(messages.Texts.size(), 1) << text.toStdString();
+        const int column = grid->ColumnOfField(u"ORDERITEM.OI_QITEMPRICE"_s);
+        const QString caption
+            = grid->Grid->GridModel()->headerData(column, Qt::Horizontal).toString();
+        EXPECT_TRUE(messages.Texts.at(0).contains(caption)) << messages.Texts.at(0).toStdString();
+    }
+    SetMessageSink(nullptr);
 }
 
 TEST_F(QuantityGrid, QuoteCheckBoxOff_TakesTheItemOutOfTheSums)
@@ -297,6 +329,38 @@ TEST_F(OrderItems, SameEntryTwice_WithDialogProposesTheSum)
     answer = false;
     EXPECT_FALSE(Add(1, true));
     EXPECT_EQ(Items().Count(), 1);
+}
+
+TEST_F(OrderItems, Edit_RecalculatesWithTheQuotesOwnDiscountType)
+{
+    ASSERT_TRUE(Add(0, false, u"2"_s));
+    TBasketItemCalcData &calc = Items().GetItem(0)->QuoteCalc;
+    // as the quote wizard left it: with the item-price type the discount of
+    // -10 % is inside the unit price already (20 * 0.9), the position 2 * 18
+    Items().GetItem(0)->SetInQuote(true);
+    const auto priceAsTheWizard = [&] {
+        calc.SetUserQuantity(2);
+        calc.SetQuantity(2);
+        calc.SetItemPrice(18);
+        calc.SetDiscount(-10);
+        calc.SetLimit(0);
+        calc.SetTotalPrice(36);
+    };
+    priceAsTheWizard();
+    form->WorkingCopy().SetQuoteDiscountTypeCalc(DiscountOnItemPrice);
+    ASSERT_TRUE(form->IncreaseQuantity(0, u"0"_s, true));
+    EXPECT_EQ(calc.TotalPrice(), 36);
+    form->SaveOrder();
+    TOrder stored;
+    stored.LoadById(quotationDbs, order.Id());
+    ASSERT_EQ(stored.Items.Count(), 1);
+    EXPECT_EQ(stored.Items.GetItem(0)->QuoteCalc.TotalPrice(), 36);
+
+    // the position-price type takes the discount on the position
+    priceAsTheWizard();
+    form->WorkingCopy().SetQuoteDiscountTypeCalc(DiscountOnPositionPrice);
+    ASSERT_TRUE(form->IncreaseQuantity(0, u"0"_s, true));
+    EXPECT_EQ(calc.TotalPrice(), 32.4_dec);
 }
 
 TEST_F(OrderItems, Menge1_ForcesQuantityOne)

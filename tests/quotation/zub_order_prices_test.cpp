@@ -8,6 +8,7 @@
 #include "quotation/zub_discounts.h"
 #include "quotation/zub_quotation_database.h"
 
+#include "catalogue/zub_stored_forms.h"
 #include "model/zub_record.h"
 #include "orders/zub_order_fields.h"
 #include "orders/zub_order_items.h"
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OrderPriceCases,
             u"", u"1.5", u"15", u"15" },
         // the double nearest each rate lies off it; the cents must not
         TPriceCase { "Rate1_1_015", u"ptSingle", u"dtcPosPrice", u"0.15", u"2", u"", u"", u"1.1",
-            u"0.16", u"0.33", 2 },
+            u"0.16", u"0.32", 2 },
         TPriceCase { "Rate1_1_455", u"ptSingle", u"dtcPosPrice", u"4.55", u"0", u"", u"", u"1.1",
             u"5", u"5" },
         TPriceCase { "Rate1_15", u"ptSingle", u"dtcPosPrice", u"0.3", u"0", u"", u"", u"1.15",
@@ -173,7 +174,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, OrderPriceCases,
         TPriceCase { "Rate0_9", u"ptSingle", u"dtcPosPrice", u"0.05", u"0", u"", u"", u"0.9",
             u"0.04", u"0.04" },
         TPriceCase { "Rate1_1_PackagePrices", u"ptPackage", u"dtcPosPrice", u"4.55", u"4", u"",
-            u"", u"1.1", u"1.25125", u"5", 4 },
+            u"", u"1.1", u"1.25", u"5", 4 },
+        // 5.225 is a tie: the package goes to the even cent
+        TPriceCase { "Rate1_1_PackagePricesTiePack7", u"ptPackage", u"dtcPosPrice", u"4.75", u"7",
+            u"", u"", u"1.1", u"0.745714285714285714", u"5.22", 7 },
         // pack sizes of the price table: whole numbers only, others count as 0
         TPriceCase { "PackSizeFromPrices", u"ptSingle", u"dtcPosPrice", u"1.25", u"4", u"", u"",
             u"1", u"1.25", u"5", 4, u"PREISE.P_EORDERNO" },
@@ -192,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OrderPriceCases,
         TPriceCase { "NoPriceRow", u"ptSingle", u"dtcPosPrice", u"", u"0", u"", u"", u"1", u"0",
             u"0" },
         TPriceCase { "OrderSection_Rate1_1", u"ptSingle", u"dtcPosPrice", u"4.55", u"3", u"",
-            u"", u"1.1", u"5", u"15.015", 3, u"MAT.M_BESTNR", true }),
+            u"", u"1.1", u"5", u"15", 3, u"MAT.M_BESTNR", true }),
     [](const testing::TestParamInfo<TPriceCase> &info) { return std::string(info.param.Name); });
 
 // The steps of the price computation in exact rational numbers: list price
@@ -251,17 +255,17 @@ TEST(OrderPriceModel, EveryListPriceAtSixRates_MatchesTheExactSteps)
         const TZubDecimal factor = TZubDecimal::Parse(rate.Text);
         for (int cents = 1; cents <= 9999; ++cents) {
             const TPrice net = factor * TPrice::FromUnits(cents, 2);
-            const Int exact = Int(cents) * rate.Num; // net = exact / (100 * den)
-            const Int den = 100 * rate.Den;
+            const Int exact = Int(cents) * rate.Num; // net = exact / (100 * rate.Den)
             const Int roundedCents = RationalPriceModel::RoundHalfEven(exact, rate.Den);
 
             // without a pack size, and unit prices with one
             const TItemPrices single = ItemPricesFromNet(net, 0, false);
             const TItemPrices units = ItemPricesFromNet(net, PackSize, false);
-            // package prices: the package rounded, the unit its exact share
-            // kept to 18 decimals
+            // package prices: the package rounded, the unit its share kept
+            // to 18 decimals
             const TItemPrices packages = ItemPricesFromNet(net, PackSize, true);
-            const Int unitShare = RationalPriceModel::RoundHalfEven(exact * Scale18, den * PackSize);
+            const Int unitShare
+                = RationalPriceModel::RoundHalfEven(roundedCents * Scale18, 100 * PackSize);
 
             // the position price of the item's own recalculation
             TZubRecord values;
@@ -274,7 +278,7 @@ TEST(OrderPriceModel, EveryListPriceAtSixRates_MatchesTheExactSteps)
             const bool ok = RationalPriceModel::Equals(single.Unit, roundedCents, 100)
                 && RationalPriceModel::Equals(single.Package, roundedCents, 100)
                 && RationalPriceModel::Equals(units.Unit, roundedCents, 100)
-                && RationalPriceModel::Equals(units.Package, exact * PackSize, den)
+                && RationalPriceModel::Equals(units.Package, roundedCents * PackSize, 100)
                 && RationalPriceModel::Equals(packages.Package, roundedCents, 100)
                 && RationalPriceModel::Equals(packages.Unit, unitShare, Scale18)
                 && RationalPriceModel::Equals(calc.TotalPrice(), roundedCents * Quantity, 100);
@@ -287,6 +291,120 @@ TEST(OrderPriceModel, EveryListPriceAtSixRates_MatchesTheExactSteps)
         }
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// Whole packages cost their package price each, also where the exact net
+// price lies on a half cent and the unit price is a share cut at its last
+// decimal; a quantity of whole pieces in packs costs pieces times the unit.
+TEST(OrderPriceModel, WholePackagesAtEveryListPrice_CostThePackagePriceEach)
+{
+    const char16_t *rates[] = { u"1.1", u"1.3", u"0.9", u"1.15" };
+    int mismatches = 0;
+    for (const char16_t *rateText : rates) {
+        const TZubDecimal factor = TZubDecimal::Parse(rateText);
+        for (int cents = 1; cents <= 9999; ++cents) {
+            const TPrice net = factor * TPrice::FromUnits(cents, 2);
+            for (const int packSize : { 3, 7 }) {
+                for (const bool packagePrices : { true, false }) {
+                    const TItemPrices prices = ItemPricesFromNet(net, packSize, packagePrices);
+                    for (const int packages : { 1, 2 }) {
+                        TZubRecord values;
+                        values.SetBoolValue(u"OI_ISQUOTE"_s, true);
+                        TBasketItemCalcData calc(values, TBasketItemCalcData::QuoteSide);
+                        calc.SetPackSize(packSize);
+                        calc.SetItemPrice(prices.Unit);
+                        calc.SetPackagePrice(prices.Package);
+                        calc.SetUserQuantity(packages * packSize);
+                        calc.Recalculate(false, false, QString());
+                        const bool ok = calc.TotalPrice() == prices.Package * packages
+                            && calc.TotalPrice().RoundTo(2) == calc.TotalPrice();
+                        if (!ok && ++mismatches <= 5)
+                            ADD_FAILURE() << cents << " cents at " << factor.ToText().toStdString()
+                                          << " in packs of " << packSize << ": package "
+                                          << prices.Package.ToText().toStdString()
+                                          << ", position of " << packages << " "
+                                          << calc.TotalPrice().ToText().toStdString();
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(OrderPriceModel, PackOf7AtTheTie_PackageAndPositionOfOnePackageAgree)
+{
+    // 4.75 EUR at 1.1 is 5.225: the package is 5.22 and so is one package
+    const TItemPrices prices = ItemPricesFromNet(1.1_dec * 4.75_dec, 7, true);
+    EXPECT_EQ(prices.Package, 5.22_dec);
+    TZubRecord values;
+    values.SetBoolValue(u"OI_ISQUOTE"_s, true);
+    TBasketItemCalcData calc(values, TBasketItemCalcData::QuoteSide);
+    calc.SetPackSize(7);
+    calc.SetItemPrice(prices.Unit);
+    calc.SetPackagePrice(prices.Package);
+    calc.SetUserQuantity(1);
+    // one piece rounds up to the pack
+    calc.Recalculate(true, false, u"ORDERITEM.OI_QQUANTU"_s);
+    EXPECT_EQ(calc.Quantity(), 7);
+    EXPECT_EQ(calc.TotalPrice(), 5.22_dec);
+    // pieces that are no whole pack cost pieces times the unit price
+    calc.SetUserQuantity(3);
+    calc.Recalculate(false, false, u"ORDERITEM.OI_QQUANTU"_s);
+    EXPECT_EQ(calc.TotalPrice(), 3 * prices.Unit);
+    // a package price typed anew gives its unit price and keeps the position
+    calc.SetPackagePrice(5.23_dec);
+    calc.SetUserQuantity(14);
+    calc.Recalculate(false, false, u"ORDERITEM.OI_QUOIPRICE"_s);
+    EXPECT_EQ(calc.TotalPrice(), 10.46_dec);
+}
+
+TEST_F(OrderPrices, UnreadableStoredPrice_IsNoPriceReportedOnceAndTheOthersArePriced)
+{
+    // the quote's price is a text column of the price rows, which keeps what
+    // it was given: a number beyond the range, a word, a price
+    quotation.WriteString(Quote + u"\\SelectedPriceField"_s, u"PREISE.P_EORDERNO"_s);
+    AddMaterial(u"QP-X"_s, u"0"_s, u"1"_s, QString(), u"1e39"_s);
+    AddMaterial(u"QP-Y"_s, u"0"_s, u"1"_s, QString(), u"4.55"_s);
+    AddMaterial(u"QP-W"_s, u"0"_s, u"1"_s, QString(), u"abc"_s);
+    TBasketItem &beyond = AddItem(u"QP-X"_s);
+    TBasketItem &good = AddItem(u"QP-Y"_s);
+    TBasketItem &word = AddItem(u"QP-W"_s);
+    beyond.QuoteCalc.SetItemPrice(3);
+    TOrderFormLogic logic(config, quotation, dbs);
+    logic.CalcItemPrices(Quote, order, 1);
+    EXPECT_EQ(beyond.QuoteCalc.ItemPrice(), 0);
+    EXPECT_EQ(good.QuoteCalc.ItemPrice(), 4.55_dec);
+    EXPECT_EQ(word.QuoteCalc.ItemPrice(), 0);
+    const QList<TUnreadablePrice> reported = logic.TakeUnreadablePrices();
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_EQ(reported.at(0).Material, u"QP-X"_s);
+    EXPECT_EQ(reported.at(0).Text, u"1e39"_s);
+    EXPECT_EQ(reported.at(1).Material, u"QP-W"_s);
+    // the next calculation does not tell them again
+    logic.CalcItemPrices(Quote, order, 1);
+    EXPECT_TRUE(logic.TakeUnreadablePrices().isEmpty());
+    // a user price of such an item stays the user's
+    word.QuoteCalc.SetUserPrice(true);
+    word.QuoteCalc.SetPackagePrice(7);
+    logic.CalcItemPrices(Quote, order, 1);
+    EXPECT_EQ(word.QuoteCalc.ItemPrice(), 7);
+}
+
+TEST(StoredPrice, OneReadingForTheCheckAndTheValue)
+{
+    // what passes the check has its exact value; what does not is no price
+    for (const char16_t *text : { u"0.15", u"4,55", u" 12 ", u"1e3", u"-0.5" }) {
+        EXPECT_TRUE(IsValidPrice(QString::fromUtf16(text))) << QString::fromUtf16(text).toStdString();
+        TPrice value;
+        EXPECT_TRUE(TPrice::TryParse(QString::fromUtf16(text), value));
+        EXPECT_EQ(PriceToDecimal(QString::fromUtf16(text)), value);
+    }
+    for (const char16_t *text : { u"1e39", u"999999999999999999999999999999999999999", u"abc",
+             u"1.234,56", u"" }) {
+        EXPECT_FALSE(IsValidPrice(QString::fromUtf16(text))) << QString::fromUtf16(text).toStdString();
+        EXPECT_EQ(PriceToDecimal(QString::fromUtf16(text)), 0) << "never an exception";
+    }
 }
 
 TEST_F(OrderPrices, Discounts_ComeFromCategoryAndGroupWithTheirLimits)

@@ -13,6 +13,7 @@
 #include "quotation/zub_order_data.h"
 #include "quotation/zub_print_bestell.h"
 #include "quotation/zub_print_bestell_objects.h"
+#include "quotation/zub_quotation_currency.h"
 #include "quotation/zub_quotation_database.h"
 
 #include "model/zub_record.h"
@@ -190,8 +191,11 @@ TEST_F(QuoteOrderData, Values_OfItemsChargesAddressesAndSums)
     EXPECT_EQ(Value(data, u"POS.MAT.M_MATNR"_s, true, 1), QString()) << "beyond the items";
     EXPECT_EQ(Value(data, u"ADDCHARGES.TEXT"_s), u"Fracht"_s);
     EXPECT_EQ(Value(data, u"ADDCHARGES.TAX"_s), u"19.0 %"_s);
-    EXPECT_EQ(Value(data, u"MISC.AddCharge-Total"_s, false), u"119.00"_s);
-    EXPECT_EQ(Value(data, u"MISC.AddCharge-NoTax"_s, false), u"100.00"_s);
+    // raw sums are the plain numbers; shown, an amount in the quote's currency
+    EXPECT_EQ(Value(data, u"MISC.AddCharge-Total"_s, false), u"119"_s);
+    EXPECT_EQ(Value(data, u"MISC.AddCharge-NoTax"_s, false), u"100"_s);
+    EXPECT_EQ(Value(data, u"MISC.AddCharge-Total"_s, true),
+        FormatAmountWithCurrency(config, u"EUR"_s, false, 119));
     EXPECT_EQ(Value(data, u"MISC.POS-NO"_s), u"1"_s);
     EXPECT_EQ(Value(data, u"MISC.CURRENCY"_s), config.GetCurrency());
     EXPECT_EQ(Value(data, u"MISC.Validity"_s, false), u"20261231"_s);
@@ -204,6 +208,23 @@ TEST_F(QuoteOrderData, Values_OfItemsChargesAddressesAndSums)
     // the decimal separator of the user's locale
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(Value(data, u"ADDCHARGES.TAX"_s), u"19,0 %"_s);
+}
+
+TEST(LocaleAmountText, TheDecimalsOwnDigitsWithTheLocalesSeparators)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    // beyond the digits of a double, every digit stays
+    EXPECT_EQ(LocaleAmountText(TZubDecimal::Parse(u"123456789012345678.125"), 2),
+        u"123.456.789.012.345.678,12"_s);
+    EXPECT_EQ(LocaleAmountText(TZubDecimal::Parse(u"-1234.5"), 1), u"-1.234,5"_s);
+    EXPECT_EQ(LocaleAmountText(0.375_dec, 2), u"0,38"_s);
+    EXPECT_EQ(LocaleAmountText(TZubDecimal(999), 0), u"999"_s);
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(LocaleAmountText(TZubDecimal(1234567), 2), u"1234567.00"_s) << "C has no groups";
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(LocaleAmountText(TZubDecimal(1234567), 2), u"1,234,567.00"_s);
+    QLocale::setDefault(before);
 }
 
 TEST_F(QuoteOrderData, DeliveryAddress_OfADirectOrderIsTheCustomersInTheOrderStage)

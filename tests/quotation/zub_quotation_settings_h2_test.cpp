@@ -5,6 +5,7 @@
 #include "quotation/widgets/zub_additional_charges_form.h"
 #include "quotation/widgets/zub_address_manager.h"
 #include "quotation/widgets/zub_config_rabatt.h"
+#include "quotation/widgets/zub_money_edit.h"
 #include "quotation/widgets/zub_opt_db_pages.h"
 #include "quotation/widgets/zub_preise_config.h"
 #include "quotation/widgets/zub_pricing_config.h"
@@ -20,6 +21,7 @@
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QComboBox>
 #include <QDir>
@@ -208,6 +210,64 @@ TEST_F(QuotationSettings, LogoPage_PreviewFollowsTheFile)
     EXPECT_EQ(
         QFileInfo(config.ReadFileName(u"QUOTATION\\Misc\\DealerLogo"_s, QString())).fileName(),
         u"none.png"_s);
+}
+
+TEST_F(QuotationSettings, CurrencyPage_RateAndTaxTypedAreKeptExactly)
+{
+    TLandCodeRecs stored;
+    stored.SetRecord(u"DE"_s, u"EUR"_s, nullptr, QString(), QString(), true, 1, 19);
+    stored.SetRecord(u"US"_s, u"USD"_s, nullptr, QString(), QString(), true, 1.1_dec, 0);
+    stored.SaveToConfig(config, u"QUOTATION\\CurrencyConfig\\LandCodes"_s);
+    config.WriteString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Wkz"_s, u"EUR"_s);
+    config.WriteString(u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Land"_s, u"DE"_s);
+    TFormPreiseConfig page(&host);
+    page.PageKind = TFormPreiseConfig::KindBase;
+    page.LoadData();
+    page.SetRateDecimals(2);
+    page.resize(700, 300);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    // typed into the cell's editor as a user does
+    const auto type = [&](int column, const QString &text) {
+        page.Grid->setCurrentCell(1, column);
+        page.Grid->editItem(page.Grid->item(1, column));
+        TZubMoneyEdit *editor = nullptr;
+        for (auto *candidate : page.Grid->findChildren<TZubMoneyEdit *>())
+            if (candidate->isVisible())
+                editor = candidate;
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    // the editor starts with the rate as kept, at least the page's decimals
+    page.Grid->editItem(page.Grid->item(1, TFormPreiseConfig::ColRate));
+    auto *first = page.Grid->findChild<TZubMoneyEdit *>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), u"1.10"_s);
+    QTest::keyClick(first, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+
+    type(TFormPreiseConfig::ColRate, u"1,0837"_s);
+    EXPECT_EQ(page.List().GetItem(1)->Rate(), 1.0837_dec);
+    EXPECT_EQ(page.Grid->item(1, TFormPreiseConfig::ColRate)->text().trimmed(), u"1.0837"_s);
+    type(TFormPreiseConfig::ColTax, u"7.125"_s);
+    EXPECT_EQ(page.List().GetItem(1)->TaxRate, 7.125_dec);
+    EXPECT_EQ(page.Grid->item(1, TFormPreiseConfig::ColTax)->text(), u"7.125"_s);
+
+    // an exponent is refused, naming the column, and the rate stays
+    sink.Texts.clear();
+    type(TFormPreiseConfig::ColRate, u"1e2"_s);
+    EXPECT_EQ(page.List().GetItem(1)->Rate(), 1.0837_dec);
+    ASSERT_EQ(sink.Texts.size(), 1);
+    EXPECT_TRUE(sink.Texts.at(0).contains(u"Umrechnung"_s)) << sink.Texts.at(0).toStdString();
+
+    page.Save();
+    TLandCodeRecs saved;
+    saved.LoadFromConfig(config, u"QUOTATION\\CurrencyConfig\\LandCodes"_s);
+    ASSERT_EQ(saved.Count(), 2);
+    EXPECT_EQ(saved.GetItem(1)->Rate(), 1.0837_dec);
+    EXPECT_EQ(saved.GetItem(1)->TaxRate, 7.125_dec);
 }
 
 TEST_F(QuotationSettings, ChargesPage_ShowsAndKeepsTheDefaultCharges)

@@ -110,7 +110,7 @@ TEST_F(TextExportFields, OrderHeader_HasElevenEmptySlotsAndFieldsNeverShift)
     ASSERT_TRUE(bytes.endsWith("\r\n"));
     const QStringList header = Cp1252ToWide(bytes.chopped(2)).split(u'|');
     // O_DISPID, O_OFTIME, three buyer fields, ten of Bill, ten of Deliver,
-    // six slots, O_BASEWKZ, five slots
+    // six slots, O_USEWKZ, five slots
     ASSERT_EQ(header.size(), 37) << header.join(u'|').toStdString();
     EXPECT_EQ(header[0], u"000001"_s);
     EXPECT_EQ(header[1], u"20260601T093000"_s) << "the raw stored time";
@@ -137,9 +137,10 @@ TEST_F(TextExportFields, QuoteHeader_KeepsRawTimesAndPlainSums)
     ASSERT_EQ(header.size(), 37);
     EXPECT_EQ(header[1], u"20260504T100000"_s);
     EXPECT_EQ(header[28], u"20261231"_s) << "MISC.Validity raw";
-    // AddCharge-NoTax, AddCharge-Tax, TOTAL-TAX, AddCharge-Total, TOTAL-PRICE
+    // AddCharge-NoTax, AddCharge-Tax, TOTAL-TAX, AddCharge-Total, TOTAL-PRICE:
+    // the plain numbers, never rounded to cents
     EXPECT_EQ(header.mid(32),
-        QStringList({ u"100.00"_s, u"19.00"_s, u"47.50"_s, u"119.00"_s, u"297.50"_s }));
+        QStringList({ u"100"_s, u"19"_s, u"47.5"_s, u"119"_s, u"297.5"_s }));
     // Windows-1252: the umlaut of the company is one byte
     EXPECT_TRUE(bytes.contains("|<b>& M\xfcller|"));
     // the basket values are display texts in the user's locale
@@ -252,7 +253,39 @@ TEST_F(TextExportFields, Summary_OfAFinishedOrder)
     EXPECT_EQ(lines[1], u"Bestellung"_s);
     EXPECT_EQ(lines[4], u"Bestellnummer:\t\t\tPO-4711"_s);
     EXPECT_FALSE(lines.contains(u"Zusatzkosten"_s)) << "an order has no charges section";
-    EXPECT_TRUE(lines.filter(u"Basiswährung:"_s).size() == 1);
+    EXPECT_TRUE(lines.filter(u"Verwendete Währung:"_s).size() == 1);
+}
+
+TEST_F(TextExportFields, UsdQuoteAndOrder_SayUsdWithTheirAmountsAndRawSumsArePlain)
+{
+    // prices shown without their currency: the sums of a summary carry it
+    // neither, the currency lines name the quote's
+    StoreOrder(true, true);
+    order.SetUseWkz(u"USD"_s);
+    order.SetUseLkz(u"US"_s);
+    order.SetBaseWkz(u"EUR"_s);
+    // a tax sum of 6.137: 2 items of 0.16 and 5.00 USD give no such sum, a
+    // charge of 32.3 at 19 % does (6.137)
+    order.Charges.Clear();
+    order.Charges.AddCharge(u"Fracht"_s, 32.3_dec, 19);
+    order.Update(orders, nullptr);
+    TFileExportQuoteTxt exporter;
+    Load(exporter, 1, TmpPath(u"u_header.txt"_s));
+    ASSERT_TRUE(exporter.Execute());
+    const QStringList header
+        = Cp1252ToWide(ReadBytes(TmpPath(u"u_header.txt"_s)).chopped(2)).split(u'|');
+    ASSERT_EQ(header.size(), 37);
+    EXPECT_EQ(header[31], u"USD"_s) << "the order's prices are in the currency it uses";
+    QStringList lines;
+    exporter.WriteSummary(lines);
+    EXPECT_FALSE(lines.filter(u"Verwendete Währung:"_s).filter(u"USD"_s).isEmpty())
+        << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.filter(u"EUR"_s).isEmpty()) << lines.join(u'\n').toStdString();
+
+    TFileExportQuoteTxt quote;
+    Load(quote, 0, TmpPath(u"v_header.txt"_s));
+    EXPECT_EQ(quote.FieldValue(u"MISC.AddCharge-Tax"_s, false), u"6.137"_s);
+    EXPECT_EQ(quote.FieldValue(u"MISC.O_USEWKZ"_s, true), u"USD"_s);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // A real tree widget (offscreen) saved as XML and parsed back: the header
 // section, items with their column texts, image indexes and children, texts
-// entity-encoded, the first index.
+// encoded once (a reader gets them back as they stood), the first index.
 
 #include "update/widgets/zub_tree_xml_export.h"
 
@@ -33,7 +33,8 @@ protected:
     {
         auto *first = new QTreeWidgetItem(&tree, { u"12"_s, u"ok"_s, u"Daten"_s });
         first->setData(0, TreeImageIndexRole, 3);
-        auto *second = new QTreeWidgetItem(&tree, { u"<&"_s, u"Fehler"_s, u"a\tb"_s });
+        auto *second = new QTreeWidgetItem(
+            &tree, { u"<&"_s, u"Download von \"update_7.zip\" gestartet"_s, u"a\tb\x01"_s });
         new QTreeWidgetItem(second, { u"Schritt 1"_s, QString(), u"x"_s });
         new QTreeWidgetItem(second, { u"Schritt 2"_s });
     }
@@ -86,7 +87,7 @@ TEST_F(TreeXmlExportTest, HeadersAndItemsWithChildrenParseBack)
     EXPECT_EQ(update.attribute(u"TextLayout"_s), u"tlCenter"_s);
     EXPECT_EQ(update.attribute(u"Alignment"_s), u"hsaLeft"_s);
     const QDomElement text = Child(headers, u"Header"_s, 2);
-    EXPECT_EQ(text.attribute(u"Text"_s), u"Text &lt;&amp;&gt;"_s);
+    EXPECT_EQ(text.attribute(u"Text"_s), u"Text <&>"_s);
     EXPECT_EQ(text.attribute(u"TextLayout"_s), u"tlBottom"_s);
     EXPECT_EQ(text.attribute(u"Alignment"_s), u"hsaRight"_s);
 
@@ -100,9 +101,12 @@ TEST_F(TreeXmlExportTest, HeadersAndItemsWithChildrenParseBack)
     EXPECT_EQ(CountOf(first, u"Item"_s), 0);
 
     const QDomElement second = Child(root, u"Item"_s, 1);
-    EXPECT_EQ(second.attribute(u"Caption"_s), XmlEncodeEntities(u"<&"_s));
-    EXPECT_EQ(second.attribute(u"Caption"_s), u"&lt;&amp;"_s);
-    EXPECT_EQ(second.attribute(u"SubItem1"_s), XmlEncodeEntities(u"a\tb"_s)) << "tab encoded";
+    EXPECT_EQ(second.attribute(u"Caption"_s), u"<&"_s);
+    EXPECT_EQ(second.attribute(u"SubItem0"_s), u"Download von \"update_7.zip\" gestartet"_s);
+    EXPECT_EQ(second.attribute(u"SubItem1"_s), u"a\tb"_s) << "the tab kept, the control character dropped";
+    const QByteArray bytes = zubtest::ReadBytes(fileName);
+    EXPECT_TRUE(bytes.contains("Caption=\"&lt;&amp;\"")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("&amp;quot;")) << "encoded once";
     EXPECT_EQ(second.attribute(u"ImageIndex"_s), u"-1"_s) << "no image";
     ASSERT_EQ(CountOf(second, u"Item"_s), 2);
     EXPECT_EQ(Child(second, u"Item"_s, 0).attribute(u"Caption"_s), u"Schritt 1"_s);
@@ -113,7 +117,7 @@ TEST_F(TreeXmlExportTest, HeadersAndItemsWithChildrenParseBack)
 TEST_F(TreeXmlExportTest, FirstIndexSkipsTopLevelItems)
 {
     AddItems();
-    EXPECT_EQ(Child(Export(1), u"Item"_s, 0).attribute(u"Caption"_s), u"&lt;&amp;"_s);
+    EXPECT_EQ(Child(Export(1), u"Item"_s, 0).attribute(u"Caption"_s), u"<&"_s);
     EXPECT_EQ(CountOf(Export(1), u"Item"_s), 1);
     const QDomElement past = Export(2);
     EXPECT_EQ(CountOf(past, u"Item"_s), 0) << "a first index past the last item";

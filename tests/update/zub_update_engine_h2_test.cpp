@@ -319,6 +319,7 @@ TEST_F(UpdateEngine, ChecksDownloadsAndImportsASignedDataPackage)
         QStringList({ u"start 7"_s, u"end 7"_s, u"start SEARCHINDEX"_s, u"end SEARCHINDEX"_s }))
         << Lines().toStdString();
     EXPECT_EQ(Count(u"Suchindex wurde erzeugt"_s), 1) << Lines().toStdString();
+    EXPECT_EQ(Count(u"update_7.zip entpackt!"_s), 1) << Lines().toStdString();
     EXPECT_FALSE(engine->Aborted);
     EXPECT_EQ(dbs.GetRecordCount(u"MAT"_s), matCount + 1);
     EXPECT_EQ(Material(u"M_BESTNR"_s), u"geändert"_s);
@@ -386,7 +387,33 @@ TEST_F(UpdateEngine, AnEntryLeavingTheUnpackFolderRefusesThePackage)
     EXPECT_TRUE(engine->Aborted);
     EXPECT_FALSE(QFileInfo::exists(engine->ImportFolder + u"/escaped.txt"_s));
     EXPECT_EQ(Count(u"Der Vorgang wird wiederholt"_s) + Count(u"will be repeated"_s), 0);
-    EXPECT_EQ(Count(u"update_7.zip"_s), 3) << Lines().toStdString();
+    // the download line and the refusal; nothing says it was unpacked
+    EXPECT_EQ(Count(u"update_7.zip"_s), 2) << Lines().toStdString();
+    EXPECT_EQ(Count(u"enthält unzulässige Einträge"_s), 1) << Lines().toStdString();
+    EXPECT_EQ(Count(u"Dateien wurden entpackt"_s), 0) << Lines().toStdString();
+    EXPECT_EQ(Count(u"Fehler beim Entpacken"_s), 1) << Lines().toStdString();
+    EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
+}
+
+// A signed package whose entries declare more than an unpack may write is
+// refused from the archive's directory, before any entry is read, and not
+// fetched again.
+TEST_F(UpdateEngine, APackageLargerThanTheUnpackMayWriteIsRefusedAtOnce)
+{
+    updatetest::THttpTestServer server(Signed({ { "/update.txt", UpdateList({ u"7"_s }) },
+        { "/update_7.zip",
+            RawSignedZip({ { "MAT.xml", "<MAT/>" }, { "big.bin", QByteArray(5000, 'x') } }) } }));
+    auto engine = Engine(server);
+    bool valid = false;
+    ASSERT_TRUE(engine->CheckForUpdates(valid));
+    SetUnzipLimit(4000);
+    engine->Run({ u"7"_s });
+    SetUnzipLimit(-1);
+    EXPECT_TRUE(engine->Aborted);
+    EXPECT_EQ(Count(u"wird nicht entpackt"_s), 1) << Lines().toStdString();
+    EXPECT_EQ(Count(u"Der Vorgang wird wiederholt"_s) + Count(u"will be repeated"_s), 0)
+        << Lines().toStdString();
+    EXPECT_EQ(Count(u"entpackt!"_s), 0);
     EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
 }
 

@@ -105,6 +105,41 @@ TEST(UpdateList, RowsOfTheListBecomeItems)
     EXPECT_TRUE(updates.HasDataUpdate({ u"99"_s, u"11"_s }));
 }
 
+// The list's encoding: its byte-order mark; without one, UTF-8 text as
+// UTF-8 and any other as Windows-1252. A look-alike name (a Cyrillic "а")
+// reaches the name check as it stands.
+TEST(UpdateList, NamesAndTextsAreReadInTheListsEncoding)
+{
+    const QString name = u"upd\u0430te_7.zip"_s;
+    const QString text = u"Ersatzteile für Pumpe"_s;
+    const QByteArray utf8Header = QString::fromLatin1(Header).toUtf8();
+    const QByteArray utf8Row = "7\tXLV\t20240315\t" + text.toUtf8() + '\t' + name.toUtf8()
+        + "\tJ\tD\r\n";
+    QByteArray utf16("\xff\xfe");
+    const QString wide = QString::fromLatin1(Header) + QString::fromUtf8(utf8Row);
+    utf16.append(reinterpret_cast<const char *>(wide.utf16()), wide.size() * 2);
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QString zip;
+    } cases[] = {
+        { "utf8_without_mark", utf8Header + utf8Row, name },
+        { "utf8_with_mark", "\xef\xbb\xbf" + utf8Header + utf8Row, name },
+        { "utf16_with_mark", utf16, name },
+        { "windows_1252", Header + "7\tXLV\t20240315\tErsatzteile f\xfcr Pumpe\tupdate_7.zip\tJ\tD\r\n",
+            u"update_7.zip"_s },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TZubUpdates updates;
+        updates.Folder = ListFolder(c.bytes);
+        ASSERT_TRUE(updates.Load());
+        ASSERT_EQ(updates.Count(), 1);
+        EXPECT_EQ(updates.Items(0).Text, text);
+        EXPECT_EQ(updates.Items(0).GetZipFileName(), c.zip);
+    }
+}
+
 TEST(UpdateList, ImpossibleDateOfEightDigitsRaisesOutOfLoad)
 {
     TZubUpdates updates;

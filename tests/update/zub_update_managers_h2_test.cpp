@@ -13,6 +13,7 @@
 #include "config/zub_config.h"
 #include "exchange/widgets/zub_price_import_wizard.h"
 #include "exchange/zub_import_mapping.h"
+#include "model/zub_data_dictionary.h"
 #include "model/zub_record.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_form_utils.h"
@@ -23,6 +24,7 @@
 #include "search/zub_lucene.h"
 #include "support/zub_test_files.h"
 #include "zub_fulltext_test_util.h"
+#include "update_http_server.h"
 #include "update_packages.h"
 #include "dialog_driver.h"
 #include "zub_demo_h2.h"
@@ -527,9 +529,16 @@ TEST_F(UpdateManagers, Mode0_CleanImportFolder_WithoutKeepFilesLeavesTheFolderEm
     zubtest::WriteBytes(folder + u"/update.txt"_s, "x");
     zubtest::WriteBytes(folder + u"/update_1.zip"_s, "x");
     zubtest::WriteBytes(folder + u"/1/MAT.XML"_s, "x");
+    zubtest::WriteBytes(folder + u"/1/update.log"_s, "x");
     form.CleanImportFolder(folder);
     EXPECT_TRUE(QDir(folder).exists());
     EXPECT_TRUE(QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot));
+
+    // the log of the last run stays for the user to read
+    zubtest::WriteBytes(folder + u"/update.txt"_s, "x");
+    zubtest::WriteBytes(folder + u"/update.log"_s, "log");
+    form.CleanImportFolder(folder);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList({ u"update.log"_s }));
 
     // a folder without update data stays as it is
     zubtest::WriteBytes(folder + u"/bild.png"_s, "x");
@@ -740,5 +749,163 @@ INSTANTIATE_TEST_SUITE_P(Lists, HostileSources,
     ::testing::Combine(::testing::ValuesIn(HostileCases),
         ::testing::Values(TUpdatePath::Engine, TUpdatePath::Mode0, TUpdatePath::Mode1)),
     HostileCaseName);
+
+} // namespace
+
+namespace
+{
+
+// A failed run leaves the window ready for the next: a check asks the source
+// again, and the run's log outlives the window.
+TEST_F(UpdateManagers, Mode0_AfterAFailedRun_ACheckAsksTheSourceAgain_AndTheLogStays)
+{
+    // an address on the web whose server lacks package 5
+    WriteList({ { u"5"_s, u"D"_s }, { u"6"_s, u"D"_s } });
+    DataPackage(u"6"_s);
+    updatetest::THttpTestServer server(updatetest::WithSignedList(
+        { { "/update.txt", zubtest::ReadBytes(source + u"/update.txt"_s) },
+            { "/update_6.zip", zubtest::ReadBytes(source + u"/update_6.zip"_s) } },
+        updatetest::PackageSigningKey));
+    config.WriteInteger(u"USER\\Update\\Download\\Protocol"_s, 0);
+    config.WriteString(u"USER\\Update\\Download\\Http\\URL"_s, server.Url(u""_s));
+    // the user agreed once to the test server's plain-HTTP address
+    config.WriteStrings(PlainSourceConsentKey.toString(), { server.Url(u""_s) });
+    TBoxTexts boxes;
+    TFormupdateManager form;
+    ASSERT_NO_FATAL_FAILURE(RunMode0(form));
+    ASSERT_TRUE(form.Messages().contains(u"Abbruch!"_s)) << form.Messages().join(u'\n').toStdString();
+
+    const auto listRequests = [&] {
+        const QList<QByteArray> requests = server.Requests();
+        return std::count_if(requests.begin(), requests.end(),
+            [](const QByteArray &request) { return request.startsWith("GET /update.txt "); });
+    };
+    const auto before = listRequests();
+    boxes.texts.clear();
+    QTest::mouseClick(form.btn_Checkupdates, Qt::LeftButton);
+    EXPECT_EQ(listRequests(), before + 1) << "the list is asked for again";
+    EXPECT_EQ(form.RowCount(), 2) << boxes.texts.join(u'\n').toStdString();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(u'\n').toStdString();
+
+    // it fails again; its log, with the list still in the import folder
+    for (int row = 0; row < form.RowCount(); ++row) {
+        form.GridUpdate->setCurrentCell(row, 1);
+        QTest::keyClick(form.GridUpdate, Qt::Key_Space);
+    }
+    TQKControlButton *start = form.ButtonPanel->GetButton(btStarten);
+    ASSERT_TRUE(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    const QString log = ImportFile(form, u"update.log"_s);
+    ASSERT_TRUE(QFileInfo::exists(ImportFile(form, u"update.txt"_s)));
+    form.btnCloseClick();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(zubtest::ReadBytes(log).contains("Abbruch!"))
+        << "the log of the run stays when the window closes";
+}
+
+// A package that fails is reported as an abort, never as a finished import.
+TEST_F(UpdateManagers, Mode0_APackageWhoseTableFails_EndsWithTheAbortBlock)
+{
+    TZubDataBaseDescription dictionary;
+    config.GetDataBaseDescription(dictionary);
+    QString second;
+    for (int i = 0; i + 1 < dictionary.TableCount(); ++i) {
+        if (dictionary.GetTable(i)->Name == u"MAT"_s)
+            second = dictionary.GetTable(i + 1)->Name;
+    }
+    ASSERT_FALSE(second.isEmpty());
+    const QString package = zubtest::NewFolder();
+    zubtest::WriteBytes(package + u"/MAT.xml"_s,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<MAT><File Name=\"mat1.xml\"/></MAT>");
+    zubtest::WriteBytes(package + u"/mat1.xml"_s,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<DATA><Record M_MATNR=\"UPD-7\" M_VER=\"\" "
+        "M_BESTNR=\"B\" T_STAMP=\"00000001\"/></DATA>");
+    zubtest::WriteBytes(package + u'/' + second + u".xml"_s, "<broken");
+    m_source.SignedZip(package, { u"MAT.xml"_s, u"mat1.xml"_s, second + u".xml"_s }, u"7"_s);
+    WriteList({ { u"7"_s, u"D"_s } });
+    TFormupdateManager form;
+    ASSERT_NO_FATAL_FAILURE(RunMode0(form));
+
+    EXPECT_FALSE(HasMaterial(u"UPD-7"_s));
+    const QStringList lines = form.Messages();
+    EXPECT_TRUE(lines.contains(u"Abbruch!"_s)) << lines.join(u'\n').toStdString();
+    EXPECT_FALSE(lines.contains(u"Import beendet!"_s)) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(zubtest::ReadBytes(ImportFile(form, u"update.log"_s)).contains("Abbruch!"));
+}
+
+// A price update that cannot go in (prices are switched off) ends the run as
+// aborted too.
+TEST_F(UpdateManagers, Mode0_APriceUpdateThatFails_EndsWithTheAbortBlock)
+{
+    WriteList({ { u"4"_s, u"P"_s } });
+    PricePackage(u"4"_s, "UPD-3", "12,50");
+    config.WriteBool(u"VIEWER\\Preis\\aktiv"_s, false);
+    TFormupdateManager form;
+    ASSERT_NO_FATAL_FAILURE(RunMode0(form));
+    const QStringList lines = form.Messages();
+    EXPECT_TRUE(lines.contains(u"Abbruch!"_s)) << lines.join(u'\n').toStdString();
+    EXPECT_FALSE(lines.contains(u"Import beendet!"_s)) << lines.join(u'\n').toStdString();
+}
+
+// Update 5 is installed; the vendor signs its row again as a
+// re-installation: the user ticks it in either window and it goes in again.
+class ReinstallRows
+    : public UpdateManagers
+    , public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(ReinstallRows, CanBeTickedAndInstalledAgain)
+{
+    const bool mode1 = GetParam();
+    // the catalogue fixes the order: a re-installation stands outside it
+    config.WriteBool(u"BROVAN\\Update\\Fixed"_s, true);
+    config.WriteStrings(InstalledUpdatesKey.toString(), { u"5"_s });
+    config.WriteString(HighestInstalledKey.toString() + u"\\D"_s, u"5"_s);
+    DataPackage(u"5"_s);
+    const QByteArray list = "UpdNr\tKatalogkennung\tDatum\tBeschreibung\tZipdatei\tverfuegbar"
+                            "\tTyp\r\n5\tXLV\t20260101\tUpdate 5\tupdate_5.zip\tJ\tD\r\n";
+    zubtest::WriteBytes(source + u"/update.txt"_s, list);
+    zubtest::WriteBytes(source + u"/update.manifest"_s,
+        updatetest::ListManifest(list,
+            { { u"5"_s, u"D"_s, u"update_5.zip"_s,
+                Sha256Hex(zubtest::ReadBytes(source + u"/update_5.zip"_s)), u"reinstall"_s } },
+            updatetest::PackageSigningKey));
+    ASSERT_FALSE(HasMaterial(u"UPD-5"_s));
+    TBoxTexts boxes;
+    std::unique_ptr<TZubUpdateManagerBase> form;
+    if (mode1)
+        form = std::make_unique<TFormUpdateManagerNew>();
+    else
+        form = std::make_unique<TFormupdateManager>();
+    form->SetConfig(&config);
+    form->SetDbs(&dbs);
+    SetMainForm(form.get());
+    form->Mode = ManagerModeCheck;
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form->Started && form->RowCount() > 0; }));
+    EXPECT_TRUE(form->RowInstalled(0));
+    EXPECT_FALSE(form->RowChecked(0)) << "not checked for the user";
+    ASSERT_TRUE(form->RowCheckEnabled(0)) << boxes.texts.join(u'\n').toStdString();
+    form->GridUpdate->setCurrentCell(0, 1);
+    QTest::keyClick(form->GridUpdate, Qt::Key_Space);
+    TQKControlButton *start = form->ButtonPanel->GetButton(btStarten);
+    ASSERT_TRUE(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    QStringList texts = form->Messages() + boxes.texts;
+    if (mode1)
+        texts += TreeTexts(*static_cast<TFormUpdateManagerNew &>(*form).tree);
+    EXPECT_TRUE(HasMaterial(u"UPD-5"_s)) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(config.ReadStrings(InstalledUpdatesKey.toString()), QStringList({ u"5"_s }));
+    EXPECT_FALSE(form->RowChecked(0)) << "installed again, the row is unchecked";
+    EXPECT_TRUE(form->RowCheckEnabled(0)) << "and can be ticked once more";
+    form->reject();
+    SetMainForm(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, ReinstallRows, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool> &info) {
+        return std::string(info.param ? "mode1" : "mode0");
+    });
 
 } // namespace

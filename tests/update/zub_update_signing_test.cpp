@@ -14,6 +14,7 @@
 #include "support/zub_test_files.h"
 #include "update_test_util.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,8 @@ TEST(UpdateSignTool, KeysPackageAndList_RoundTrip_OneChangedByteIsRefused)
     QString help;
     EXPECT_EQ(SignTool({ u"--help"_s }, &help), 0);
     EXPECT_TRUE(help.contains(u"zub-update-sign keygen"_s)) << help.toStdString();
+    EXPECT_TRUE(help.startsWith(u"zub-update-sign: "_s))
+        << "nothing but the tool's own text: " << help.toStdString();
     EXPECT_EQ(SignTool({ u"package"_s }), 2) << "wrong use";
 
     const QString keys = zubtest::NewFolder();
@@ -122,6 +125,54 @@ TEST(UpdateSignTool, KeysPackageAndList_RoundTrip_OneChangedByteIsRefused)
         "4\tXLV\t20260101\tDaten\tupdate_4.zip\tJ\tD\r\n");
     EXPECT_EQ(SignTool({ u"list"_s, u"--key"_s, keys + u"/vendor.key"_s, source }, &output), 1);
     EXPECT_TRUE(output.contains(u"update_4.zip"_s)) << output.toStdString();
+}
+
+// Flags that cannot apply, and a list without its header line, are the
+// vendor's mistakes: the tool says so and signs nothing.
+TEST(UpdateSignTool, RefusesFlagsThatCannotApply_AndAListWithoutUpdates)
+{
+    const QString keys = zubtest::NewFolder();
+    ASSERT_EQ(SignTool({ u"keygen"_s, keys + u"/vendor.key"_s, keys + u"/vendor.pub"_s }), 0);
+    const QString key = keys + u"/vendor.key"_s;
+    const QByteArray header
+        = "UpdNr\tKatalogkennung\tDatum\tBeschreibung\tZipdatei\tverfuegbar\tTyp\r\n";
+    const QByteArray rows = "3\tXLV\t20260101\tDaten\tupdate_3.zip\tJ\tD\r\n"
+                            "4\tXLV\t20260101\tProgramm\tprogupd_4.zip\tJ\tA\r\n";
+    const struct {
+        const char *name;
+        QByteArray list;
+        QStringList flags;
+        const char16_t *said; // empty: signed
+    } cases[] = {
+        { "flags_that_apply", header + rows, { u"--reinstall"_s, u"3"_s, u"--admin"_s, u"4"_s }, u"" },
+        { "reinstall_of_a_number_not_listed", header + rows, { u"--reinstall"_s, u"9"_s },
+            u"Das Update 9 steht nicht in der Updateliste" },
+        { "admin_of_a_number_not_listed", header + rows, { u"--admin"_s, u"9"_s },
+            u"Das Update 9 steht nicht in der Updateliste" },
+        { "admin_on_a_data_row", header + rows, { u"--admin"_s, u"3"_s },
+            u"Das Update 3 ist kein Programmupdate" },
+        { "no_header_line", rows.left(rows.indexOf('\n') + 1), {},
+            u"enthält kein Update (die erste Zeile ist die Kopfzeile)" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = zubtest::NewFolder();
+        zubtest::WriteBytes(source + u"/update.txt"_s, c.list);
+        zubtest::WriteBytes(source + u"/update_3.zip"_s, "data");
+        zubtest::WriteBytes(source + u"/progupd_4.zip"_s, "program");
+        QString output;
+        const int code = SignTool(
+            QStringList { u"list"_s, u"--key"_s, key } + c.flags + QStringList { source }, &output);
+        const QString said = QString::fromUtf16(c.said);
+        if (said.isEmpty()) {
+            EXPECT_EQ(code, 0) << output.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(source + u"/update.manifest"_s));
+        } else {
+            EXPECT_EQ(code, 1) << output.toStdString();
+            EXPECT_TRUE(output.contains(said)) << output.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(source + u"/update.manifest"_s));
+        }
+    }
 }
 
 TEST(UpdateKeys, TheCataloguesSignedSection_AddsItsKeys_OnlyWhileItsSignatureHolds)

@@ -71,6 +71,11 @@ bool ReadEntry(zip_t *archive, zip_uint64_t index, QByteArray *data, QCryptograp
     std::unique_ptr<zip_file_t, TZipFileCloser> entry(zip_fopen_index(archive, index, 0));
     if (!entry)
         return false;
+    // an entry never brings more than it declares
+    zip_stat_t stat;
+    if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return false;
+    zip_uint64_t total = 0;
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     for (;;) {
         const zip_int64_t read = zip_fread(entry.get(), buffer.data(), zip_uint64_t(buffer.size()));
@@ -78,6 +83,9 @@ bool ReadEntry(zip_t *archive, zip_uint64_t index, QByteArray *data, QCryptograp
             return false;
         if (read == 0)
             return true;
+        total += zip_uint64_t(read);
+        if (total > stat.size)
+            return false;
         if (data) {
             if (data->size() + read > 16 * 1024 * 1024)
                 return false;

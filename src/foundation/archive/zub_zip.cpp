@@ -267,6 +267,28 @@ qint64 g_unzipLimit = -1;
 
 // What an unpack into the folder may write: the setting, else the ceiling;
 // never more than the file system has free.
+qint64 AllowedTotal(const QString &folder);
+
+QString TooLargeText(const QString &archiveName, zip_uint64_t declared, qint64 allowed)
+{
+    return WideFormat(
+        TranslateMarkedText(u"!!Das Archiv %s wird nicht entpackt: es enthält %s, erlaubt sind %s"_s),
+        { archiveName, FormatByteSize(qint64(declared)), FormatByteSize(allowed) });
+}
+
+// The sizes the archive's entries declare, added up.
+zip_uint64_t DeclaredTotal(zip_t *archive)
+{
+    zip_uint64_t total = 0;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+            total += stat.size;
+    }
+    return total;
+}
+
 qint64 AllowedTotal(const QString &folder)
 {
     qint64 allowed = UnzipLimit();
@@ -299,16 +321,12 @@ public:
         m_root = QFileInfo(targetFolder).canonicalFilePath();
 
         const zip_int64_t count = zip_get_num_entries(m_archive.get(), 0);
-        for (zip_int64_t i = 0; i < count; ++i)
-            m_total += DeclaredSize(zip_uint64_t(i));
+        m_total = DeclaredTotal(m_archive.get());
         // Archives come from outside: what they declare must fit, and no
         // entry may write more than it declares (see ExtractEntry).
         const qint64 allowed = AllowedTotal(m_root);
         if (m_total > quint64(allowed))
-            throw QKException(WideFormat(
-                TranslateMarkedText(
-                    u"!!Das Archiv %s wird nicht entpackt: es enthält %s, erlaubt sind %s"_s),
-                { archiveName, FormatByteSize(qint64(m_total)), FormatByteSize(allowed) }));
+            throw QKException(TooLargeText(archiveName, m_total, allowed));
 
         int extracted = 0;
         for (zip_int64_t i = 0; i < count && !m_helper.Cancel; ++i) {
@@ -477,6 +495,25 @@ qint64 UnzipLimit()
 {
     std::lock_guard lock(g_limitMutex);
     return g_unzipLimit;
+}
+
+qint64 UnzipAllowance(const QString &targetFolder)
+{
+    return AllowedTotal(targetFolder);
+}
+
+bool ArchiveFits(const QString &archiveName, qint64 allowed, QString *error)
+{
+    int code = 0;
+    TZipArchive archive(zip_open(QFile::encodeName(archiveName).constData(), ZIP_RDONLY, &code));
+    if (!archive)
+        return true;
+    const zip_uint64_t declared = DeclaredTotal(archive.get());
+    if (allowed >= 0 && declared <= quint64(allowed))
+        return true;
+    if (error)
+        *error = TooLargeText(archiveName, declared, qMax<qint64>(allowed, 0));
+    return false;
 }
 
 void TZipHelper::DoPercent(int percent)

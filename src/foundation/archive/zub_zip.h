@@ -74,6 +74,14 @@ inline constexpr qint64 kUnzipCeiling = 4LL * 1024 * 1024 * 1024;
 // has free.
 void SetUnzipLimit(qint64 maxBytes);
 qint64 UnzipLimit();
+// What one unpack into the folder may write: the limit (the ceiling when
+// none is set), never more than the folder's file system has free.
+qint64 UnzipAllowance(const QString &targetFolder);
+// Whether the sizes the archive's entries declare add up to no more than
+// allowed; read from the archive's directory alone, before any entry's data.
+// False with the reason in error; an archive that cannot be opened is left to
+// the step that reads it (true).
+bool ArchiveFits(const QString &archiveName, qint64 allowed, QString *error);
 
 // Creates the target folder with its parents and extracts every entry,
 // re-creating the stored folders and overwriting existing files. Entries that

@@ -1,5 +1,6 @@
 #include "quotation/widgets/zub_additional_charges_form.h"
 
+#include "quotation/widgets/zub_money_edit.h"
 #include "quotation/zub_quotation_currency.h"
 
 #include "config/zub_config.h"
@@ -8,7 +9,6 @@
 #include "ui/zub_translate.h"
 #include "ui/widgets/zub_translated.h"
 
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -45,41 +45,39 @@ public:
     {
         if (index.column() == ColumnDescription)
             return QStyledItemDelegate::createEditor(parent, option, index);
-        auto *editor = new QDoubleSpinBox(parent);
+        auto *editor = new TZubMoneyEdit(
+            m_page->GridCharges->horizontalHeaderItem(index.column())->text(), parent);
         editor->setObjectName(u"FloatEditor"_s);
-        editor->setDecimals(2);
-        if (index.column() == ColumnAmount) {
-            editor->setMaximum(2147483647.0);
-            editor->setSingleStep(1); // page steps of 10
-        } else {
-            editor->setMaximum(100);
-            editor->setSingleStep(0.1); // page steps of 1
-        }
+        editor->SetMinDecimals(2);
+        editor->SetRange(0, index.column() == ColumnAmount ? TZubDecimal(2147483647) : 100);
         return editor;
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        auto *number = qobject_cast<QDoubleSpinBox *>(editor);
+        auto *number = qobject_cast<TZubMoneyEdit *>(editor);
         const int row = index.row();
         if (number == nullptr || row >= m_page->Charges().Count()) {
             QStyledItemDelegate::setEditorData(editor, index);
             return;
         }
         const TAdditionalCharge &charge = *m_page->Charges().GetItem(row);
-        number->setValue(index.column() == ColumnAmount ? charge.Amount.ToDouble()
-                : index.column() == ColumnTax           ? charge.Tax.ToDouble()
-                                                        : 0);
+        number->SetValue(index.column() == ColumnAmount ? charge.Amount
+                : index.column() == ColumnTax           ? charge.Tax
+                                                        : TZubDecimal());
     }
 
     void setModelData(
         QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
-        if (auto *number = qobject_cast<QDoubleSpinBox *>(editor))
-            m_page->AcceptNumber(
-                index.row(), index.column(), TZubDecimal::FromDouble(number->value()));
-        else if (auto *line = qobject_cast<QLineEdit *>(editor))
+        TZubDecimal value;
+        if (auto *number = qobject_cast<TZubMoneyEdit *>(editor)) {
+            // a figure that does not fit is refused and the charge keeps its own
+            if (number->AcceptValue(value))
+                m_page->AcceptNumber(index.row(), index.column(), value);
+        } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
             m_page->AcceptDescription(index.row(), line->text());
+        }
     }
 
 private:
@@ -152,10 +150,25 @@ TFormAdditionalCharges::~TFormAdditionalCharges() = default;
 QString TFormAdditionalCharges::Amount(const TZubDecimal &value)
 {
     try {
-        return FormatAmountWithCurrency(*GetConfig(), m_currency, false, value);
+        return FormatAmountWithCurrency(*GetConfig(), ShownCurrency(), false, value);
     } catch (const QKException &) {
         return value.ToFixedText(2);
     }
+}
+
+QString TFormAdditionalCharges::ShownCurrency()
+{
+    if (!m_currency.isEmpty())
+        return m_currency;
+    // the dealer's default charges (the settings window) are in the base
+    // currency: a quote takes them over times its factor
+    try {
+        if (TZubConfig *quotation = GetSecondConfig())
+            return quotation->ReadString(
+                u"QUOTATION\\CurrencyConfig\\SelectedCurrency\\Wkz"_s, QString());
+    } catch (const QKException &) {
+    }
+    return QString();
 }
 
 void TFormAdditionalCharges::UpdateCaptions()
@@ -164,16 +177,16 @@ void TFormAdditionalCharges::UpdateCaptions()
     const auto label = [this](const QString &text) {
         const QString translated = TranslateW(text);
         try {
-            return LabelWithCurrency(*GetConfig(), translated, m_currency);
+            return LabelWithCurrency(*GetConfig(), translated, ShownCurrency());
         } catch (const QKException &) {
             return translated;
         }
     };
     GridCharges->setHorizontalHeaderLabels(
         { TranslateW(u"!!Beschreibung"_s), label(u"!!Betrag"_s), TranslateW(u"!!Steuer (%)"_s) });
-    lblSumTaxable->setText(label(u"!!Add. Charges (Taxable):"_s));
-    lblSumTax->setText(label(u"!!Tax:"_s));
-    lblSumNotTaxable->setText(label(u"!!Add. Charges (not Taxable):"_s));
+    lblSumTaxable->setText(label(u"!!Zusatzkosten (steuerpflichtig):"_s));
+    lblSumTax->setText(label(u"!!Steuer:"_s));
+    lblSumNotTaxable->setText(label(u"!!Zusatzkosten (nicht steuerpflichtig):"_s));
     lblTotal->setText(label(u"!!Summe:"_s));
 }
 

@@ -70,6 +70,9 @@ private:
     class TChargeDelegate;
 
     QString Amount(const TZubDecimal &value);
+    // The page's currency; without one, the base currency of the quotation
+    // configuration.
+    QString ShownCurrency();
     void UpdateCaptions();
     void FillRows();
     void UpdateSums();

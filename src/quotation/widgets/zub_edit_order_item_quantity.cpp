@@ -88,9 +88,13 @@ TFormEditOrderItemQuantity::TFormEditOrderItemQuantity(QWidget *owner)
     };
     edtSumWithOutTax = sumEdit(PanelTax, u"edtSumWithOutTax"_s);
     edtSumTax = sumEdit(PanelTax, u"edtSumTax"_s);
-    tax->addWidget(Translated(new QLabel(PanelTax), u"!!Summe vor Steuer:"_s), 0, 0);
+    lblSumWithOutTax = Translated(new QLabel(PanelTax), u"!!Summe vor Steuer:"_s);
+    lblSumWithOutTax->setObjectName(u"lblSumWithOutTax"_s);
+    lblSumTax = Translated(new QLabel(PanelTax), u"!!Steuer:"_s);
+    lblSumTax->setObjectName(u"lblSumTax"_s);
+    tax->addWidget(lblSumWithOutTax, 0, 0);
     tax->addWidget(edtSumWithOutTax, 0, 1);
-    tax->addWidget(Translated(new QLabel(PanelTax), u"!!Steuer:"_s), 1, 0);
+    tax->addWidget(lblSumTax, 1, 0);
     tax->addWidget(edtSumTax, 1, 1);
     PanelSum = new QWidget(PanelBottom);
     PanelSum->setObjectName(u"PanelSum"_s);
@@ -199,7 +203,9 @@ void TFormEditOrderItemQuantity::UpdateSums()
 
 QString TFormEditOrderItemQuantity::Currency() const
 {
-    return m_section == QuoteSectionIndex ? m_order.UseWkz() : m_order.BaseWkz();
+    // both sections price the list price times the order's factor, so both
+    // are in the currency the order uses
+    return m_order.UseWkz();
 }
 
 QString TFormEditOrderItemQuantity::SectionKey() const
@@ -281,7 +287,11 @@ void TFormEditOrderItemQuantity::BuildColumns()
         Grid->setColumnHidden(i, i > 0 && !m_fields.GetItem(i - 1)->Visible);
     }
     btnResetItem->setVisible(editablePrice && !readOnly);
+    // every sum says its currency, as the sum of all does
     lblSum->setText(LabelWithCurrency(config, TranslateW(u"!!Summe:"_s), currency));
+    lblSumWithOutTax->setText(
+        LabelWithCurrency(config, TranslateW(u"!!Summe vor Steuer:"_s), currency));
+    lblSumTax->setText(LabelWithCurrency(config, TranslateW(u"!!Steuer:"_s), currency));
     btnResetItem->setEnabled(false);
 }
 
@@ -421,9 +431,10 @@ void TFormEditOrderItemQuantity::AcceptFloat(int row, int column, const QString 
         return;
     TBasketItem &item = *m_order.Items.GetItem(row);
     const QString source = SourceOf(item, *field);
-    const QString value = FormatFloatWidth(u'f', 0, 2, StrToFloatDot(text));
-    if (value != FormatFloatWidth(u'f', 0, 2, StrToFloatDot(m_floatStart))
-        && IsPriceColumn(source)) {
+    // two decimals, ties to even as every computed price; the typed text is
+    // read as it stands, never through a double
+    const QString value = TZubDecimal::Parse(text).ToFixedText(2);
+    if (value != TZubDecimal::Parse(m_floatStart).ToFixedText(2) && IsPriceColumn(source)) {
         Calc(item).SetUserPrice(true);
     }
     item.SetFieldValue(source, field->Verwendungsfeld, value);
@@ -452,6 +463,10 @@ void TFormEditOrderItemQuantity::ToggleCheckBox(int row, int column)
 
 bool TFormEditOrderItemQuantity::eventFilter(QObject *watched, QEvent *event)
 {
+    // the form's own resize comes before its layout sizes the grid: the
+    // columns fit when the grid's area has its new width
+    if (watched == Grid->viewport() && event->type() == QEvent::Resize)
+        FitColumns();
     if (watched == Grid->viewport() && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QModelIndex index = Grid->indexAt(mouse->position().toPoint());

@@ -34,8 +34,8 @@ public:
     explicit TFormEditOrderItemQuantity(QWidget *owner = nullptr);
     ~TFormEditOrderItemQuantity() override;
 
-    // 0 the quote's columns, calculation and currency (O_USEWKZ), any other
-    // the order's (O_BASEWKZ).
+    // 0 the quote's columns and calculation, any other the order's; the
+    // amounts of both are in the order's currency (O_USEWKZ).
     void SetSection(int section);
     int Section() const { return m_section; }
     void SetShowTax(bool show);
@@ -68,7 +68,9 @@ public:
     QWidget *PanelBottom = nullptr;
     QWidget *PanelTax = nullptr;
     QWidget *PanelSum = nullptr;
+    QLabel *lblSumWithOutTax = nullptr;
     QLineEdit *edtSumWithOutTax = nullptr;
+    QLabel *lblSumTax = nullptr;
     QLineEdit *edtSumTax = nullptr;
     QLabel *lblSum = nullptr;
     QLineEdit *edtSumWithTax = nullptr;

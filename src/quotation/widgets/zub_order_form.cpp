@@ -5,6 +5,8 @@
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_prices.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_format.h"
+#include "ui/zub_interaction.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_translate.h"
 
@@ -14,6 +16,13 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+
+namespace
+{
+
+const QString UnreadablePriceText = u"!!Der gespeicherte Preis \"%s\" des Materials %s ist keine Zahl; die Position hat keinen Listenpreis."_s;
+
+} // namespace
 
 TOrderForm::TOrderForm(QWidget *owner, Qt::WindowFlags flags)
     : TZubForm(owner, flags)
@@ -40,7 +49,21 @@ void TOrderForm::InitOrderCurrencies(TOrder &order)
 
 void TOrderForm::CalcItemPrices(const QString &section, TOrder &order, const TZubDecimal &previousFactor)
 {
-    Logic().CalcItemPrices(section, order, previousFactor);
+    TOrderFormLogic &logic = Logic();
+    // the stored prices that are no number are told also when an item of
+    // another kind ends the calculation
+    const auto report = [&logic] {
+        for (const TUnreadablePrice &price : logic.TakeUnreadablePrices())
+            NotifyUser(WideFormat(TranslateW(UnreadablePriceText), { price.Text, price.Material }),
+                mtWarning);
+    };
+    try {
+        logic.CalcItemPrices(section, order, previousFactor);
+    } catch (...) {
+        report();
+        throw;
+    }
+    report();
 }
 
 TOrderWizardForm::TOrderWizardForm(QWidget *owner, const QString &name, const QString &pagesName)

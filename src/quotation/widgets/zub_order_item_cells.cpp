@@ -1,15 +1,17 @@
 #include "quotation/widgets/zub_order_item_cells.h"
 
+#include "quotation/widgets/zub_money_edit.h"
+#include "quotation/zub_order_prices.h"
+
 #include "foundation/text/zub_string_utils.h"
 
 #include <QApplication>
-#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSpinBox>
 #include <QStyle>
 
-#include <limits>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -61,14 +63,15 @@ QWidget *TOrderItemCellDelegate::createEditor(
     case TItemCellEditor::Integer: {
         auto *editor = new QSpinBox(parent);
         editor->setObjectName(u"IntegerEditor"_s);
-        editor->setRange(0, std::numeric_limits<int>::max());
+        editor->setRange(0, MaxItemQuantity);
         return editor;
     }
     case TItemCellEditor::Float: {
-        auto *editor = new QDoubleSpinBox(parent);
+        auto *editor = new TZubMoneyEdit(
+            index.model()->headerData(index.column(), Qt::Horizontal).toString(), parent);
         editor->setObjectName(u"FloatEditor"_s);
-        editor->setDecimals(2);
-        editor->setRange(0, 1.7e308);
+        editor->SetMinDecimals(2);
+        editor->SetRange(0, MaxMoneyAmount());
         return editor;
     }
     case TItemCellEditor::None:
@@ -80,26 +83,31 @@ QWidget *TOrderItemCellDelegate::createEditor(
 void TOrderItemCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
 {
     const QString text = EditValue ? EditValue(index) : index.data().toString();
-    if (auto *line = qobject_cast<QLineEdit *>(editor))
+    if (auto *number = qobject_cast<TZubMoneyEdit *>(editor))
+        number->SetValue(TZubDecimal::Parse(text));
+    else if (auto *line = qobject_cast<QLineEdit *>(editor))
         line->setText(text);
     else if (auto *integer = qobject_cast<QSpinBox *>(editor))
-        integer->setValue(int(StrToFloatDot(text)));
-    else if (auto *number = qobject_cast<QDoubleSpinBox *>(editor))
-        number->setValue(StrToFloatDot(text));
+        integer->setValue(int(std::clamp(StrToFloatDot(text), 0.0, double(MaxItemQuantity))));
 }
 
 void TOrderItemCellDelegate::setModelData(
     QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const
 {
     QString text;
-    if (auto *line = qobject_cast<QLineEdit *>(editor))
+    if (auto *number = qobject_cast<TZubMoneyEdit *>(editor)) {
+        // a figure that does not fit is refused and the cell keeps its value
+        TZubDecimal value;
+        if (!number->AcceptValue(value))
+            return;
+        text = value.ToText();
+    } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         text = line->text();
-    else if (auto *integer = qobject_cast<QSpinBox *>(editor))
+    } else if (auto *integer = qobject_cast<QSpinBox *>(editor)) {
         text = QString::number(integer->value());
-    else if (auto *number = qobject_cast<QDoubleSpinBox *>(editor))
-        text = FormatFloatWidth(u'f', 0, 2, number->value());
-    else
+    } else {
         return;
+    }
     if (OnAccept)
         OnAccept(index, text);
 }

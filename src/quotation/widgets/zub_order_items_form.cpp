@@ -8,6 +8,7 @@
 #include "catalogue/zub_dbs_base.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
+#include "config/zub_config_routines.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/gui/zub_wide_gui.h"
 #include "foundation/text/zub_html_snippets.h"
@@ -16,6 +17,7 @@
 #include "model/zub_navigation_path.h"
 #include "model/zub_record.h"
 #include "orders/widgets/zub_std_dlg_menge.h"
+#include "orders/zub_order_database.h"
 #include "relatedinfo/zub_related_info_registry.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_pictures.h"
@@ -187,13 +189,16 @@ void TFormOrderItems::BuildColumns()
         m_priceIndex = m_gridFields.IndexOfPriceField();
     }
     m_quantityAndPrice = m_quantityIndex >= 0 && m_priceIndex >= 0;
+    // the list price says its currency whenever prices are shown without it
+    const int listPrice = m_gridFields.IndexOfPriceField();
+    const bool priceCurrency = IsPriceDisplayActive(config) && !config.IsPriceWithCurrency();
     const int letter = GridBestelliste->fontMetrics().averageCharWidth();
     const QFontMetrics header = GridBestelliste->header()->fontMetrics();
     for (int i = 0; i < m_gridFields.Count(); ++i) {
         const TStuecklistenFeldTyp &field = *m_gridFields.GetItem(i);
         QString caption
             = i < 2 ? QString() : OrderFieldCaption(field, BasketItemKind::Mechanik, language);
-        if (i == m_priceIndex && !config.IsPriceWithCurrency())
+        if (i == listPrice && priceCurrency)
             caption += u" "_s + config.GetCurrency();
         model->AddSection(
             caption, i < 2 ? sftBool : sftText, i < 2 ? Qt::AlignHCenter : Qt::AlignLeft);
@@ -411,10 +416,11 @@ bool TFormOrderItems::IncreaseQuantity(int row, const QString &added, bool ask)
         return true;
     if (!AskOrderDetails(item, quantity, false))
         return false;
-    // the confirmed quantity is the quote's as entered, with its position price
+    // the confirmed quantity is the quote's as entered, with its position
+    // price; an item-price discount is already in the unit price
     item.QuoteCalc.SetUserQuantity(item.QuoteCalc.Quantity());
-    item.QuoteCalc.Recalculate(
-        m_order.QuoteQuantityRounding(), false, u"ORDERITEM.OI_QQUANTU"_s);
+    item.QuoteCalc.Recalculate(m_order.QuoteQuantityRounding(),
+        m_order.QuoteDiscountTypeCalc() == DiscountOnItemPrice, u"ORDERITEM.OI_QQUANTU"_s);
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "quotation/widgets/zub_preise_config.h"
 
+#include "quotation/widgets/zub_money_edit.h"
+#include "quotation/zub_order_prices.h"
+
 #include "quotation/zub_currency_list.h"
 #include "quotation/zub_quotation_config_batch.h"
 
@@ -13,7 +16,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -35,14 +37,10 @@ namespace
 const QString BaseSection = u"QUOTATION\\CurrencyConfig"_s;
 const QString DealerSection = u"QUOTATION\\CurrencyConfigDealer"_s;
 
-// A cell's number in its exact decimal form: the spin box's value is read
-// by its shortest text, so 1.1 stays 1.1.
+// A cell's number from the editor's exact text; 0 for anything else.
 TZubDecimal DecimalOfCell(const QVariant &value)
 {
-    TZubDecimal number;
-    if (value.typeId() == QMetaType::QString && TZubDecimal::TryParse(value.toString(), number))
-        return number;
-    return TZubDecimal::FromDouble(value.toDouble());
+    return TZubDecimal::Parse(value.toString());
 }
 
 } // namespace
@@ -79,17 +77,11 @@ public:
         }
         case ColRate:
         case ColTax: {
-            auto *spin = new QDoubleSpinBox(parent);
-            spin->setMinimum(0);
-            spin->setMaximum(1.7e308);
-            if (index.column() == ColRate) {
-                spin->setDecimals(m_page->RateDecimals());
-                spin->setSingleStep(m_page->RateDecimals() > 1 ? 0.01 : 0.1);
-            } else {
-                spin->setDecimals(2);
-                spin->setSingleStep(0.1);
-            }
-            return spin;
+            auto *edit = new TZubMoneyEdit(
+                m_page->Grid->horizontalHeaderItem(index.column())->text(), parent);
+            edit->SetRange(0, MaxMoneyAmount());
+            edit->SetMinDecimals(index.column() == ColRate ? m_page->RateDecimals() : 2);
+            return edit;
         }
         case ColLanguage: {
             auto *box = new QComboBox(parent);
@@ -112,9 +104,8 @@ public:
             value.AddMissingLanguages(m_page->Languages());
             texts->AssignValue(value);
             texts->SelectLanguage(m_page->CurrentLanguage());
-        } else if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor)) {
-            spin->setValue(
-                (index.column() == ColRate ? record->Rate() : record->TaxRate).ToDouble());
+        } else if (auto *number = qobject_cast<TZubMoneyEdit *>(editor)) {
+            number->SetValue(index.column() == ColRate ? record->Rate() : record->TaxRate);
         } else if (auto *box = qobject_cast<QComboBox *>(editor)) {
             box->setCurrentIndex(record->Spk.isEmpty() ? 0 : qMax(0, box->findText(record->Spk)));
         } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
@@ -128,11 +119,15 @@ public:
         QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const override
     {
         QVariant value;
+        TZubDecimal number;
         if (auto *texts = dynamic_cast<TQKSprachEdit *>(editor))
             value = QVariant::fromValue(texts->Value());
-        else if (auto *spin = qobject_cast<QDoubleSpinBox *>(editor))
-            value = spin->value();
-        else if (auto *box = qobject_cast<QComboBox *>(editor))
+        else if (auto *money = qobject_cast<TZubMoneyEdit *>(editor)) {
+            // a figure that does not fit is refused and the record keeps its own
+            if (!money->AcceptValue(number))
+                return;
+            value = number.ToText();
+        } else if (auto *box = qobject_cast<QComboBox *>(editor))
             value = box->currentText();
         else if (auto *line = qobject_cast<QLineEdit *>(editor))
             value = line->text();
@@ -357,11 +352,13 @@ void TFormPreiseConfig::FillRow(int row)
     cell(ColLand, record.Land);
     cell(ColCountry, record.CountryTxt.GetText(language));
     cell(ColWkz, record.Wkz);
-    cell(ColRate, record.Rate().ToFixedText(m_rateDecimals).rightJustified(8),
+    // every decimal the rate has, at least the page's: a rate of 1.0837
+    // shows as it is kept
+    cell(ColRate, MoneyEditText(record.Rate(), m_rateDecimals).rightJustified(8),
         Qt::AlignRight);
     cell(ColText, record.Text);
     cell(ColLanguage, record.Spk.isEmpty() ? AllText() : record.Spk);
-    cell(ColTax, record.TaxRate.ToFixedText(2), Qt::AlignRight);
+    cell(ColTax, MoneyEditText(record.TaxRate, 2), Qt::AlignRight);
 }
 
 void TFormPreiseConfig::Refresh()

@@ -39,9 +39,18 @@ QString AlignmentName(Qt::Alignment alignment)
     return u"hsaLeft"_s;
 }
 
+// The writer of the document encodes the text once (the markup characters
+// as entities, tab, line feed and carriage return as character references);
+// other control characters have no place in XML and are dropped.
 void SetText(QDomElement &element, const QString &name, const QString &text)
 {
-    element.setAttribute(name, XmlEncodeEntities(text));
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r')
+            kept += c;
+    }
+    element.setAttribute(name, kept);
 }
 
 void WriteHeaders(TZubXMLExportHelper &helper, QTreeWidget &tree)

@@ -43,6 +43,9 @@ QString Format(const QString &marked, const QString &value)
     return TranslateW(marked).replace(u"%s"_s, value);
 }
 
+// The message list of the last run in the import folder.
+constexpr QStringView RunLogName = u"update.log";
+
 // "/srv/updates/import/…" shortened for the log line of a download.
 QString Shortened(const QString &path)
 {
@@ -197,6 +200,9 @@ void TFormupdateManager::btn_CheckupdatesClick()
     if (!m_engine)
         PrepareEngine();
     TZubConfig &config = *GetConfig();
+    // the abort of an earlier run is over: it must not stop this check's
+    // transfer
+    Aborted = false;
     lbxMeldung->clear();
     ClearGrid();
     btn_Checkupdates->setEnabled(false);
@@ -370,8 +376,9 @@ void TFormupdateManager::RunSelected()
         }
     }
     SetStatus(TranslateW(u"!!OK"_s));
+    bool allIn = true;
     if (!Aborted) {
-        ImportAll();
+        allIn = ImportAll();
         if (plugins != nullptr) {
             for (const QString &folder : std::as_const(m_folders)) {
                 QStringList lines;
@@ -381,7 +388,8 @@ void TFormupdateManager::RunSelected()
             }
         }
     }
-    if (Aborted) {
+    // a package that failed ends the run as aborted, not as finished
+    if (Aborted || !allIn) {
         Log(u" "_s, 0);
         Log(UpdateLogStars, 0);
         Log(TranslateW(u"!!Abbruch!"_s), 2);
@@ -470,8 +478,9 @@ void TFormupdateManager::UnpackAll(const QMap<QString, QStringList> &zips)
     Progress->hide();
 }
 
-void TFormupdateManager::ImportAll()
+bool TFormupdateManager::ImportAll()
 {
+    bool allIn = true;
     TZubUpdates &updates = m_engine->Updates();
     QStringList numbers = m_folders.keys();
     zubupdate::SortNatural(numbers);
@@ -490,8 +499,11 @@ void TFormupdateManager::ImportAll()
                 // one package is all or nothing; a failed one leaves the next to run
                 if (m_engine->ImportDataUpdate(item, m_folders.value(number)))
                     CatalogChanged = true;
+                else
+                    allIn = false;
             } else {
-                m_engine->ImportPriceUpdate(item, m_folders.value(number));
+                if (!m_engine->ImportPriceUpdate(item, m_folders.value(number)))
+                    allIn = false;
                 CatalogChanged = true;
             }
             MarkInstalledRows(m_engine->InstalledUpdates, false, false);
@@ -501,13 +513,14 @@ void TFormupdateManager::ImportAll()
         m_engine->RebuildSearchIndex();
     Aborted = false;
     Progress->hide();
+    return allIn;
 }
 
 void TFormupdateManager::WriteLog()
 {
     const QString folder = m_engine->ImportFolder;
     QDir().mkpath(folder);
-    QSaveFile file(QDir(folder).filePath(u"update.log"_s));
+    QSaveFile file(QDir(folder).filePath(RunLogName.toString()));
     if (!file.open(QIODevice::WriteOnly)) {
         qCWarning(lcUpdate).noquote() << "update.log cannot be written:" << file.fileName();
         return;
@@ -534,8 +547,12 @@ void TFormupdateManager::CleanImportFolder(const QString &folder)
     if (!holdsData)
         return;
     const bool keep = GetConfig()->ReadBool(u"USER\\Update\\KeepFiles"_s, false);
+    // the log of the last run stays for the user to read
+    const QString runLog = QFileInfo(QDir(folder).filePath(RunLogName.toString())).absoluteFilePath();
     for (const QString &file : std::as_const(files)) {
         const QFileInfo info(file);
+        if (info.absoluteFilePath() == runLog)
+            continue;
         if (keep
             && (info.fileName().compare(UpdateListFileName, Qt::CaseInsensitive) == 0
                 || info.suffix().compare(u"zip"_s, Qt::CaseInsensitive) == 0))

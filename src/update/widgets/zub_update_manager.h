@@ -51,7 +51,8 @@ public:
     // Deletes the files below the folder when it holds update data (a file
     // ending in .xml or .txt): all of them, or with USER\Update\KeepFiles all
     // but update.txt and the zip files; then the empty sub-folders. The
-    // folder itself stays.
+    // folder itself stays, and so does the log of the last run (update.log)
+    // in it.
     void CleanImportFolder(const QString &folder);
 
     QLabel *lb_Update = nullptr;
@@ -77,7 +78,8 @@ private:
     void Refuse(const QString &text, const QString &status, const QString &box);
     void Download(const QStringList &zips);
     void UnpackAll(const QMap<QString, QStringList> &zips);
-    void ImportAll();
+    // True when every package went in.
+    bool ImportAll();
     void SetBusy(bool busy);
     void WriteLog();
 

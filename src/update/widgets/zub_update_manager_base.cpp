@@ -31,6 +31,8 @@ namespace
 // What a row keeps in its status cell.
 constexpr int RoleHasCheckBox = Qt::UserRole + 1;
 constexpr int RoleInstalled = Qt::UserRole + 2;
+// The vendor signed the row as one that may be installed again.
+constexpr int RoleReinstall = Qt::UserRole + 3;
 
 const QString FixedKey = u"BROVAN\\Update\\Fixed"_s;
 const QString SingleKey = u"BROVAN\\Update\\UpdateSelSingle"_s;
@@ -128,6 +130,7 @@ int TZubUpdateManagerBase::AddRow(TZubUpdateItem &item, bool withSize, const QSt
     const bool installable = item.Available && kinds.contains(item.UpdateType);
     status->setData(RoleHasCheckBox, installable);
     status->setData(RoleInstalled, false);
+    status->setData(RoleReinstall, installable && item.SignedReinstall);
     if (installable) {
         status->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         status->setCheckState(Qt::Unchecked);
@@ -173,7 +176,14 @@ void TZubUpdateManagerBase::MarkInstalledRows(
     const auto done = qScopeGuard([this] { m_filling = false; });
     for (int row = 0; row < GridUpdate->rowCount(); ++row) {
         QTableWidgetItem *status = GridUpdate->item(row, 0);
-        if (installed.contains(RowNumber(row))) {
+        if (installed.contains(RowNumber(row)) && status->data(RoleReinstall).toBool()) {
+            // installed, and signed to be installed again: it stays in view
+            // with a check box of its own, outside the fixed order
+            status->setCheckState(Qt::Unchecked);
+            status->setData(RoleInstalled, true);
+            status->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+            status->setIcon(GetNamedIcon(u"ImgBoolTrue"_s));
+        } else if (installed.contains(RowNumber(row))) {
             status->setData(Qt::CheckStateRole, QVariant());
             status->setData(RoleHasCheckBox, false);
             status->setData(RoleInstalled, true);
@@ -287,15 +297,28 @@ bool TZubUpdateManagerBase::CheckSelection(const TZubUpdates &updates, QStringLi
     TZubConfig &config = *GetConfig();
     if (!config.ReadBool(FixedKey, false))
         return true;
+    // re-installations stand outside the order; the order holds for the rest
+    QStringList ordered;
+    bool reinstalls = false;
+    for (int row = 0; row < GridUpdate->rowCount(); ++row) {
+        if (!RowChecked(row))
+            continue;
+        if (RowInstalled(row))
+            reinstalls = true;
+        else
+            ordered += RowNumber(row);
+    }
+    if (reinstalls && ordered.isEmpty())
+        return true;
     const QString wrongOrder
         = TranslateW(u"!!Falsche Reihenfolge oder keine Aktualisierung gewählt!"_s);
     if (config.ReadBool(SingleKey, false)) {
-        if (zubupdate::CheckNextSingle(NotInstalledNumbers(), CheckedNumbers()))
+        if (zubupdate::CheckNextSingle(NotInstalledNumbers(), ordered))
             return true;
         refusal = wrongOrder;
         return false;
     }
-    if (zubupdate::CheckOrder(config, updates, CheckedNumbers(), installed))
+    if (zubupdate::CheckOrder(config, updates, ordered, installed))
         return true;
     refusal = AnyCheckedFixed() ? wrongOrder : BuildNoUpdateMessage(dataOffered, priceOffered);
     return false;

@@ -52,7 +52,8 @@ public:
     // installable" picture.
     int AddRow(TZubUpdateItem &item, bool withSize, const QStringList &kinds);
     // Installed rows lose their check box and show the installed picture
-    // (hidden with hide, when installed rows are hidden from view); with
+    // (hidden with hide, when installed rows are hidden from view); a row
+    // signed as a re-installation keeps an unchecked box and stays in view; with
     // checkFixed and BROVAN\Update\Fixed every other row with a check box is
     // checked, its box disabled unless BROVAN\Update\UpdateSelSingle.
     void MarkInstalledRows(const QStringList &installed, bool hide, bool checkFixed);
@@ -74,7 +75,8 @@ public:
     // or both in front when the list offers them.
     static QString BuildNoUpdateMessage(bool dataOffered, bool priceOffered);
     // The fixed-order rules of a start (nothing to check without
-    // BROVAN\Update\Fixed); false with the refusal's text.
+    // BROVAN\Update\Fixed; checked re-installations stand outside them);
+    // false with the refusal's text.
     bool CheckSelection(const TZubUpdates &updates, QStringList &installed, bool dataOffered,
         bool priceOffered, QString &refusal);
 

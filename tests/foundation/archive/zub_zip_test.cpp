@@ -306,6 +306,17 @@ TEST(UnzipArchive, DeclaredSizesOverTheLimit_RaiseAndWriteNothing)
     EXPECT_TRUE(UnzipArchive(archive, base + u"/out"_s));
     SetUnzipLimit(-1);
     EXPECT_EQ(UnzipLimit(), -1);
+
+    // the same question from the archive's directory, before any data is read
+    QString error;
+    EXPECT_TRUE(ArchiveFits(archive, 1600, &error));
+    EXPECT_FALSE(ArchiveFits(archive, 1599, &error));
+    EXPECT_TRUE(error.contains(u"big.zip"_s)) << error.toStdString();
+    EXPECT_TRUE(ArchiveFits(base + u"/none.zip"_s, 0, &error)) << "left to the step that reads it";
+    EXPECT_LE(UnzipAllowance(base), kUnzipCeiling);
+    SetUnzipLimit(1000);
+    EXPECT_EQ(UnzipAllowance(base), 1000);
+    SetUnzipLimit(-1);
 }
 
 // An entry whose data runs past the size the archive declares for it is
