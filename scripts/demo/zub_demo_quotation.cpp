@@ -17,6 +17,7 @@
 #include "ui/zub_translate.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -265,6 +266,52 @@ void WriteDiscounts(TZubConfig &catalogue)
     catalogue.WriteBool(u"QUOTATION\\Quote\\Discount"_s, true);
 }
 
+// The dealer's HTML templates of a finished quote and order: the header with
+// the customer and the totals, the item and charges tables.
+void WriteHtmlTemplates(const QString &quotationFolder)
+{
+    const QString folder = quotationFolder + u"/Vorlagen"_s;
+    QDir().mkpath(folder);
+    // every marker is the whole text between two tags
+    const auto write = [&](const QString &name, const QString &title, const QString &number) {
+        QFile file(folder + u'/' + name);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw QKException(file.errorString());
+        const QString page = uR"(<!DOCTYPE html>
+<html>
+<head>
+<meta charset="utf-8">
+<title>%1</title>
+</head>
+<body>
+<h1>%1 <span>##MISC.%2##</span></h1>
+<table>
+<tr><td>####Buyer.Buyer####</td><td>##Buyer.Name##</td></tr>
+<tr><td>####Buyer.Street####</td><td>##Buyer.Street##</td></tr>
+<tr><td>####Buyer.City####</td><td><span>##Buyer.Zip##</span> <span>##Buyer.City##</span></td></tr>
+<tr><td>####Buyer.Email####</td><td>##Buyer.Email##</td></tr>
+<tr><td>####Supplier.Supplier####</td><td>##Supplier.Name##</td></tr>
+</table>
+<table border="1">
+<####TABLE_POS>
+</table>
+<table border="1">
+<####TABLE_AddCharges>
+</table>
+<table>
+<tr><td>####MISC.ITEMSUM-NoTax####</td><td>##MISC.ITEMSUM-NoTax##</td></tr>
+<tr><td>####MISC.TOTAL-TAX####</td><td>##MISC.TOTAL-TAX##</td></tr>
+<tr><td>####MISC.TOTAL-PRICE####</td><td>##MISC.TOTAL-PRICE##</td></tr>
+</table>
+</body>
+</html>
+)"_s.arg(title, number);
+        file.write(page.toUtf8());
+    };
+    write(u"Angebot.htm"_s, u"Angebot"_s, u"O_DISPID"_s);
+    write(u"Bestellung.htm"_s, u"Bestellung"_s, u"OrderNumber"_s);
+}
+
 // Everything but the user's setting, through the program's configuration
 // and database objects, which are closed when it returns.
 void WriteQuotationSystem(
@@ -300,7 +347,13 @@ void WriteQuotationSystem(
             quotation.WriteFileName(u"DATABASE\\H2Database\\Verzeichnis\\Data"_s, u"Data"_s);
             quotation.WriteFileName(u"DATABASE\\H2Database\\Verzeichnis\\Local"_s, u"Local"_s);
             WriteCurrencies(quotation);
+            // the HTML export's templates beside the quotation database
+            quotation.WriteFileName(
+                u"QUOTATION\\Export\\HTML\\QuoteTemplate"_s, u"Vorlagen\\Angebot.htm"_s);
+            quotation.WriteFileName(
+                u"QUOTATION\\Export\\HTML\\OrderTemplate"_s, u"Vorlagen\\Bestellung.htm"_s);
         });
+        WriteHtmlTemplates(folder + u'/' + QuotationFolder);
         AlignSeparateDictionary(catalogue, quotation, helper.GetSyncEntries());
         zubconfig::InUpdate(quotation, [&] { helper.CopySettings(catalogue); });
         dbs.SetConfig(&quotation);

@@ -1,5 +1,6 @@
 #include "print/zub_engine_routing.h"
 
+#include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_paths.h"
 #include "print/print_logging.h"
 #include "print/zub_pdf_output.h"
@@ -218,13 +219,23 @@ bool PrintWithDialog(const TQKVPEngine &engine, QWidget *owner)
         return false;
     QString target;
     if (printToFile) {
-        target = Ui()->AskSaveFile(
-            owner, QString(), TranslateW(u"!!Alle Dateien(*.*)|*.*"_s), QString());
+        target = Ui()->AskSaveFile(owner, MakeValidFileName(engine.Title + u".pdf"_s),
+            TranslateW(u"!!PDF-Dateien (*.pdf)|*.pdf"_s), u"PDF"_s);
         if (target.isEmpty())
             return false;
+        CheckPrintFileName(target);
     }
     return PrintPages(
         engine, printer, -1, settings, allPages, fromPage, toPage, copies, collate, target);
+}
+
+void CheckPrintFileName(const QString &fileName)
+{
+    // the printer output of this platform writes PDF only, no PostScript
+    if (QFileInfo(fileName).suffix().compare(u"pdf"_s, Qt::CaseInsensitive) != 0)
+        throw QKException(
+            TranslateW(u"!!Die Ausgabe in eine Datei schreibt PDF. Bitte geben Sie einen "
+                       u"Dateinamen mit der Endung \".pdf\" an."_s));
 }
 
 bool PrintInteractive(const TQKVPEngine &engine, QWidget *owner)

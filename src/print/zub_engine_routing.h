@@ -10,6 +10,7 @@
 #include "print/zub_printer_settings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -84,6 +85,15 @@ public:
     virtual bool EditPrinterSetupFile(const QString &fileName) = 0;
     // The title of the main window, empty without one.
     virtual QString MainWindowTitle() const = 0;
+    // The layout to print with among the names (current offered first); its
+    // index, -1 when the user cancelled. Nobody in front of the program
+    // keeps the current one.
+    virtual int ChooseLayout(QWidget *owner, const QStringList &names, int current)
+    {
+        Q_UNUSED(owner);
+        Q_UNUSED(names);
+        return current;
+    }
 };
 
 // The answers of nobody in front of the program: every question cancelled,
@@ -124,7 +134,11 @@ bool PrintPages(const TQKVPEngine &engine, const QString &printerName, int jobNu
 bool PrintWithPagePrinters(const TQKVPEngine &engine);
 // The whole document without a dialog.
 bool PrintEngine(const TQKVPEngine &engine);
+// With "print to file" the dialog asks for the file, which must be a PDF
+// file: Qt's printer output writes PDF and no PostScript.
 bool PrintWithDialog(const TQKVPEngine &engine, QWidget *owner);
+// Raises unless the file's extension is one the print into a file writes.
+void CheckPrintFileName(const QString &fileName);
 // Asks whether to use the page printers when there are any.
 bool PrintInteractive(const TQKVPEngine &engine, QWidget *owner);
 // With an empty name the user is asked for the file; false when cancelled.

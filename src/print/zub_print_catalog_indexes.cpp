@@ -405,15 +405,22 @@ void TPrintKeywordIndexTable::FillEntryFields(
     const std::vector<TPrintPropertyTextDataField *> &fields)
 {
     const TPrintKeywordEntry *entry = Current();
+    TPrintDataObjectBase *provider = DataObject();
     std::vector<TPrintPropertyTextDataField *> others;
     for (TPrintPropertyTextDataField *field : fields) {
         field->DbValue.Clear();
         if (IsFunctionField(*field, KeywordFunction))
             field->DbValue.SetText(entry ? entry->Text : QString());
-        else if (!IsFunctionField(*field, KeywordPagesFunction))
+        else if (IsFunctionField(*field, KeywordPagesFunction)) {
+            // the pages as far as known now, so that the row is measured as
+            // high as the list filled in after the pass
+            if (entry && provider)
+                field->DbValue.SetText(KeywordPagesText(*provider, entry->Pages));
+        } else {
             others.push_back(field);
+        }
     }
-    if (TPrintDataObjectBase *provider = DataObject(); provider && !others.empty())
+    if (provider && !others.empty())
         provider->FillTextFields(others);
 }
 

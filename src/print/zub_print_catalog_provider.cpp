@@ -917,8 +917,11 @@ void TPrintDataObjectCatalog::WalkModule(TPrintBaugruppenDatenList &target, cons
     for (int number : std::as_const(chapters))
         numbers.append(QString::number(number));
     const QString chapter = numbers.join(u'.');
-    bool hasHead = false;
-    for (int i = 0; i < rows.Count(); ++i) {
+    // the catalogue's root ("0" without a version) only holds the product
+    // lines: it is no chapter of its own, its rows are walked
+    const bool catalogueRoot = module == u"0"_s && version.isEmpty();
+    bool hasHead = catalogueRoot;
+    for (int i = 0; i < rows.Count() && !catalogueRoot; ++i) {
         const TZubRecord &record = *rows.GetRecord(i);
         if (!TZubDbs::IsModuleHeadRecord(record))
             continue;

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QPainter>
 
 #include <algorithm>
@@ -134,6 +135,50 @@ void TPrintTextObject::RegisterInlinePictures(const QString &text)
     }
 }
 
+namespace
+{
+
+// The font size at which every word of a wrapped text fits the width: a word
+// wider than its cell prints smaller rather than cut apart. The layout's
+// size when the words fit (or the text does not wrap), never below half of it.
+int WordFittingSize(const TQKVPEngine &engine, const QString &text, const QFont &font, int size,
+    int width, double lineSpacing, double pitch)
+{
+    if (width <= 0 || size <= 1 || text.trimmed().isEmpty())
+        return size;
+    QFont sized(font);
+    const auto widest = [&](const QStringList &words, int points) {
+        sized.setPointSize(points);
+        int most = 0;
+        for (const QString &word : words)
+            most = std::max(most,
+                engine.MeasureTextWithPictures(word, sized, lineSpacing, 1 << 24, false, 0, 0, pitch, 0)
+                    .width());
+        return most;
+    };
+    // the whole text on one line fits: nothing to break
+    if (widest({ text }, size) <= width)
+        return size;
+    static const QRegularExpression breaks(u"[\\s,:;]+"_s);
+    const QStringList words = text.split(breaks, Qt::SkipEmptyParts);
+    const int smallest = std::max(1, (size + 1) / 2);
+    int points = size;
+    while (points > smallest && widest(words, points) > width)
+        --points;
+    return points;
+}
+
+} // namespace
+
+int TPrintTextObject::FittingFontSize(const QString &text, int width)
+{
+    TQKVPEngine *engine = Engine();
+    if (!engine || !WordWrap->Value || GetRotation() != 0)
+        return Font->Font.Size();
+    return WordFittingSize(*engine, text, Font->Font.Font(), Font->Font.Size(), width,
+        Font->RowHeight, GetCharSpacing());
+}
+
 void TPrintTextObject::PrintTextIn(
     const QString &text, const TPrintRect &rect, bool frameOnly, bool withFrame)
 {
@@ -161,6 +206,7 @@ void TPrintTextObject::PrintTextIn(
 
     // The frame never narrows the text; only the inner margins do.
     const TPrintRect inner = Shrunk(rect, *Align);
+    engine->FontSize = FittingFontSize(text, EngineLength(inner.Right - inner.Left));
     engine->LineAlignment = LineAlignmentFor(rotation);
     RegisterInlinePictures(text);
     engine->WriteTextWithPictures(EngineLength(inner.Left), EngineLength(inner.Top),
@@ -227,9 +273,11 @@ double TPrintTextObject::GetTextHeight()
     const TPrintRect inner = Shrunk(rect, *Align);
     const QString text = GetText();
     RegisterInlinePictures(text);
-    const QRect measured = engine->MeasureTextWithPictures(text, Font->Font.Font(), Font->RowHeight,
-        EngineLength(inner.Right - inner.Left), WordWrap->Value, HorzAlign(), VertAlign(),
-        GetCharSpacing(), GetRotation());
+    const int width = EngineLength(inner.Right - inner.Left);
+    QFont font = Font->Font.Font();
+    font.setPointSize(FittingFontSize(text, width));
+    const QRect measured = engine->MeasureTextWithPictures(text, font, Font->RowHeight, width,
+        WordWrap->Value, HorzAlign(), VertAlign(), GetCharSpacing(), GetRotation());
     double margins = 0;
     if (Align->HasMargins())
         margins = EngineLength(Align->Margins.Y) + EngineLength(Align->Margins.Height);

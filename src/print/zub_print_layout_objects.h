@@ -44,6 +44,9 @@ public:
     void DrawDesign(TPrintPainter &painter) override;
     // The height the text needs at the object's width, inner margins included.
     double GetTextHeight();
+    // The size the text prints in within the width: the font's, smaller when a
+    // word of a wrapped text would not fit its width otherwise.
+    int FittingFontSize(const QString &text, int width);
 
     // The engine's horizontal and vertical codes of the alignment, and the
     // line alignment that follows the rotation.

@@ -12,6 +12,7 @@
 #include "ui/zub_translate.h"
 
 #include <cmath>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -241,30 +242,37 @@ void TZubBestellListeQuote::AddAddressBlock(
     }
 }
 
-void TZubBestellListeQuote::AddTermsBlock(TPrintConfigBaseObject *band)
+void TZubBestellListeQuote::AddTermsBlock(TPrintConfigBaseObject *band, bool order)
 {
     struct TTerm {
-        double Y;
         QStringView Label;
         QStringView Value;
     };
-    const TTerm terms[] = {
-        { 380, u"!!Bestellnummer", u"O_DISPID" },
-        { 430, u"!!Lieferbedingungen:", u"DeliveryTerm" },
-        { 480, u"!!Bestimmungsort:", u"NamedPlace" },
-        { 530, u"!!Versandart:", u"TransportType" },
-        { 580, u"!!Zahlungsbedingungen:", u"PaymentTerm" },
-        { 630, u"!!Angebot gültig bis:", u"Validity" },
-    };
+    // the quote by its number and the day it was made, valid until its day;
+    // the order by the number the user typed and the day it was placed
+    std::vector<TTerm> terms;
+    if (order)
+        terms = { { u"!!Bestellnummer:", u"OrderNumber" }, { u"!!Angebotsnummer:", u"O_DISPID" },
+            { u"!!Datum:", u"O_OFTIME" } };
+    else
+        terms = { { u"!!Angebotsnummer:", u"O_DISPID" }, { u"!!Datum:", u"O_QFTIME" } };
+    terms.insert(terms.end(),
+        { { u"!!Lieferbedingungen:", u"DeliveryTerm" }, { u"!!Bestimmungsort:", u"NamedPlace" },
+            { u"!!Versandart:", u"TransportType" },
+            { u"!!Zahlungsbedingungen:", u"PaymentTerm" } });
+    if (!order)
+        terms.push_back({ u"!!Angebot gültig bis:", u"Validity" });
     const QString misc = TZubOrderData::MiscGroup.toString();
+    double y = 330;
     for (const TTerm &term : terms) {
         // wide enough for the longest label in one line ("Zahlungsbedingungen:")
-        AddText(band, 1300, term.Y, 450, 50, term.Label.toString(), 9, 1)->Align->SetAlign(3);
-        AddDataText(band, 1750, term.Y, 400, 50, misc, term.Value.toString(), 9, 0, false, false)
+        AddText(band, 1300, y, 450, 50, term.Label.toString(), 9, 1)->Align->SetAlign(3);
+        AddDataText(band, 1750, y, 400, 50, misc, term.Value.toString(), 9, 0, false, false)
             ->Align->SetAlign(3);
+        y += 50;
     }
-    AddText(band, 1300, 680, 450, 50, u"!!Zusatzvereinbarungen:"_s, 9, 1)->Align->SetAlign(3);
-    AddDataText(band, 1300, 730, 850, 150, misc, u"AdditionalComments"_s, 9, 0, false, false)
+    AddText(band, 1300, y, 450, 50, u"!!Zusatzvereinbarungen:"_s, 9, 1)->Align->SetAlign(3);
+    AddDataText(band, 1300, y + 50, 850, 150, misc, u"AdditionalComments"_s, 9, 0, false, false)
         ->Align->SetAlign(0);
 }
 
@@ -291,7 +299,7 @@ void TZubBestellListeQuote::AddForm(TPrintConfigBaseObject *section, TZubConfig 
     position.Height = 200;
     logo->Pos->SetPosition(position);
     logo->Align->SetAlign(2);
-    AddTermsBlock(head);
+    AddTermsBlock(head, order);
     AddPageNumber(page);
     AddBand(area, u"!!Abstandhalter"_s, 0, 0, 100, 100, 1, false, 0, 100);
 
@@ -305,7 +313,9 @@ void TZubBestellListeQuote::AddForm(TPrintConfigBaseObject *section, TZubConfig 
         fields);
     if (fields.Count() == 0)
         config.ReadStuecklistenFelder(u"DATABASE\\Bestellfelder"_s, fields);
-    BuildFieldListColumns(*positions, fields, u"ORDERITEM.OI_QPRICE"_s, config);
+    // the line total of the stage printed: a list that shows it needs no sum column
+    BuildFieldListColumns(*positions, fields,
+        order ? u"ORDERITEM.OI_OPRICE"_s : u"ORDERITEM.OI_QPRICE"_s, config);
 
     AddBand(area, u"!!Abstandhalter"_s, 0, 0, 100, 50, 1, false, 0, 100);
     TPrintBand *charges = AddBand(area, u"!!Zusatzkosten"_s, 0, 0, 100, 100, 1, true, 200, 2100);
@@ -317,33 +327,31 @@ void TZubBestellListeQuote::AddForm(TPrintConfigBaseObject *section, TZubConfig 
 
     TPrintBand *end = AddBand(area, u"!!Endbereich"_s, 0, 0, 100, 100, 1, true, 200, 2100);
     end->BandDataControl->Value = 3;
-    struct TSums {
-        double X;
-        QStringView Labels[3];
-        QStringView Values[3];
+    // one totals block below the tables: a quote's items and charges before
+    // their sum, an order's items alone (an order has no charges)
+    struct TSum {
+        QStringView Label;
+        QStringView Value;
     };
-    const TSums sums[] = {
-        { 100, { u"!!Summe vor Steuer:", u"!!Steuer:", u"!!Summe:" },
-            { u"ITEMSUM-NoTax", u"ITEMSUM-Tax", u"ITEMSUM-Total" } },
-        { 950, { u"!!Summe vor Steuer:", u"!!Steuer:", u"!!Summe:" },
-            { u"AddCharge-NoTax", u"AddCharge-Tax", u"AddCharge-Total" } },
-        { 1800, { u"!!Gesamtsumme vor Steuer:", u"!!Steuer:", u"!!Gesamtsumme:" },
-            { u"TOTAL-NOTAX", u"TOTAL-TAX", u"TOTAL-PRICE" } },
-    };
+    std::vector<TSum> sums;
+    if (!order)
+        sums = { { u"!!Positionen vor Steuer:", u"ITEMSUM-NoTax" },
+            { u"!!Zusatzkosten vor Steuer:", u"AddCharge-NoTax" } };
+    sums.insert(sums.end(),
+        { { u"!!Gesamtsumme vor Steuer:", u"TOTAL-NOTAX" }, { u"!!Steuer:", u"TOTAL-TAX" },
+            { u"!!Gesamtsumme:", u"TOTAL-PRICE" } });
     const QString misc = TZubOrderData::MiscGroup.toString();
-    for (const TSums &block : sums) {
-        for (int line = 0; line < 3; ++line) {
-            const double y = 50 + 50 * line;
-            // the amount 300 wide for its currency code, up to the next block
-            AddText(end, block.X, y, 550, 50, block.Labels[line].toString(), 9, 1)
-                ->Align->SetAlign(5);
-            TPrintDataTextObject *sum = AddDataText(end, block.X + 550, y, 300, 50, misc,
-                block.Values[line].toString(), 9, 1, false, false);
-            sum->Align->SetAlign(5);
-            // the amount and its currency ("%1 %2") unless the amount carries it
-            if (!config.IsPriceWithCurrency())
-                AddDatabaseTextField(*sum->Text, OrderCurrencyField);
-        }
+    double y = 50;
+    for (const TSum &line : sums) {
+        // the amount 300 wide for its currency code, at the tables' right edge
+        AddText(end, 1800, y, 550, 50, line.Label.toString(), 9, 1)->Align->SetAlign(5);
+        TPrintDataTextObject *sum = AddDataText(
+            end, 2350, y, 300, 50, misc, line.Value.toString(), 9, 1, false, false);
+        sum->Align->SetAlign(5);
+        // the amount and its currency ("%1 %2") unless the amount carries it
+        if (!config.IsPriceWithCurrency())
+            AddDatabaseTextField(*sum->Text, OrderCurrencyField);
+        y += 50;
     }
 }
 

@@ -59,7 +59,7 @@ private:
     void AddForm(TPrintConfigBaseObject *section, TZubConfig &config, bool order);
     void AddAddressBlock(
         TPrintConfigBaseObject *band, const QString &group, const QString &label, double x);
-    void AddTermsBlock(TPrintConfigBaseObject *band);
+    void AddTermsBlock(TPrintConfigBaseObject *band, bool order);
 
     TZubOrderData m_data;
     TPrintConfigBestell *m_owner;

@@ -35,6 +35,15 @@ bool IsUtf8File(const QString &fileName)
 
 } // namespace
 
+QString QuoteHtmlTemplate(TZubConfig &quotationConfig, bool order)
+{
+    const QString name = quotationConfig.ReadFileName(order
+            ? u"QUOTATION\\Export\\HTML\\OrderTemplate"_s
+            : u"QUOTATION\\Export\\HTML\\QuoteTemplate"_s,
+        QString());
+    return !name.isEmpty() && QFileInfo(name).isFile() ? name : QString();
+}
+
 TFileExportQuoteHtml::TFileExportQuoteHtml() = default;
 
 TFileExportQuoteHtml::~TFileExportQuoteHtml() = default;
@@ -65,12 +74,13 @@ bool TFileExportQuoteHtml::Open()
             m_templateName
                 = config.ReadFileName(u"QUOTATION\\Export\\HTML\\OrderTemplate"_s, QString());
     }
-    m_writer = std::make_unique<TUnicodeFileWriter>(GetFileName(), TextModeUtf8);
+    // without a template no page is made
     if (m_templateName.isEmpty() || !QFileInfo(m_templateName).isFile()) {
         GetFieldNames().append(TranslateW(u"!!Keine HTML-Vorlage definiert"_s));
         return false;
     }
     m_reader = std::make_unique<TUnicodeFileReader>(m_templateName, IsUtf8File(m_templateName));
+    m_writer = std::make_unique<TUnicodeFileWriter>(GetFileName(), TextModeUtf8);
     return true;
 }
 
@@ -94,7 +104,12 @@ bool TFileExportQuoteHtml::Execute()
             RunTemplate();
     } catch (const QKException &e) {
         GetFieldNames().append(e.WideMessage());
-        opened = false;
+        // a page broken off is not left behind
+        const bool written = m_writer != nullptr;
+        Close();
+        if (written)
+            QFile::remove(GetFileName());
+        return false;
     }
     Close();
     return opened;

@@ -13,7 +13,12 @@
 #include "quotation/zub_file_export_quote.h"
 
 class TUnicodeFileReader;
+class TZubConfig;
 class TUnicodeFileWriter;
+
+// The template file of the quotation configuration for a finished quote or
+// order; empty when none is named or the file named does not exist.
+QString QuoteHtmlTemplate(TZubConfig &quotationConfig, bool order);
 
 class TFileExportQuoteHtml : public TFileExportQuoteBase
 {
@@ -23,7 +28,7 @@ public:
 
     void AddTypeFields(int exportType) override;
     // Creates the page; false with "!!Keine HTML-Vorlage definiert" in the
-    // messages when the template does not exist.
+    // messages, and no page made, when the template does not exist.
     bool Open() override;
     void Close() override;
     bool Execute() override;

@@ -557,6 +557,16 @@ QString TZubOrderData::GetAddressValue(int group, const QString &field) const
     return QString();
 }
 
+bool TZubOrderData::HasAddress(int group) const
+{
+    for (const TAddressFieldRow &row : AddressFields) {
+        if (row.Column.startsWith(u"A_") && row.Name != u"AddrId"
+            && !GetAddressValue(group, row.Name.toString()).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
 QString TZubOrderData::GetHeaderValue(const QString &name) const
 {
     if (name != HeaderGroup.toString() + u".DEALER-LOGO"_s || !m_database)

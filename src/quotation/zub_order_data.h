@@ -66,6 +66,10 @@ public:
     virtual int GetPositionCount() const;
     virtual int GetChargeCount() const;
 
+    // True when the address of the group (2 Bill, 3 Deliver; as GetValue
+    // prints it for the stage) has a line to print.
+    bool HasAddress(int group) const;
+
     bool IsOrderFinished() const;
     bool IsQuoteFinished() const;
 

@@ -8,6 +8,7 @@
 #include "plugins/zub_plugin_manager.h"
 #include "foundation/core/zub_exception.h"
 #include "print/zub_engine_routing.h"
+#include "print/zub_print_layout_choice.h"
 #include "print/zub_print_layout_page_control.h"
 #include "print/zub_print_layout_registry.h"
 #include "print/zub_print_layout_text_data.h"
@@ -18,6 +19,8 @@
 #include <QDate>
 #include <QLocale>
 #include <QTime>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -382,15 +385,21 @@ void TPrintDataObjectBestell::SetValueFormatter(TVisObject *formatter)
 
 void BuildOrderListDocument(TQKVPEngine &engine, quint8 stage, const QString &orderKey,
     const QString &interfaceLanguage, TZubDbsBase *database, const TOrderPrintContext &context,
-    const QString &dataLanguage, TQKErrorCascade *errors)
+    const QString &dataLanguage, TQKErrorCascade *errors, TPrintConfigBestell *stored)
 {
     if (!context.Config || !context.Database)
         throw QKException(u"Kann kein gültiges ZubDbs-Object ermitteln"_s);
     TZubConfig &config = *context.Config;
-    engine.SetTitle(TranslateW(u"!!Bestellung"_s));
-    TPrintConfigBestell root(nullptr, &config);
+    // the quote stage prints a quote, the order stage an order
+    engine.SetTitle(TranslateW(stage == 0 ? u"!!Angebot"_s : u"!!Bestellung"_s));
+    std::optional<TPrintConfigBestell> own;
+    if (!stored) {
+        own.emplace(nullptr, &config);
+        own->SetPluginManager(context.PluginManager);
+        own->LoadLayout(config);
+    }
+    TPrintConfigBestell &root = stored ? *stored : *own;
     root.SetPluginManager(context.PluginManager);
-    root.LoadLayout(config);
     if (root.IsEmpty())
         root.BuildDefault();
     root.Database = database;
@@ -420,10 +429,17 @@ void BuildOrderListDocument(TQKVPEngine &engine, quint8 stage, const QString &or
 void PrintOrderList(quint8 stage, const QString &orderKey, const QString &interfaceLanguage,
     TZubDbsBase *database, const TOrderPrintContext &context, const QString &dataLanguage)
 {
+    if (!context.Config)
+        throw QKException(u"Kann kein gültiges ZubDbs-Object ermitteln"_s);
+    // freed in this order: the layouts, the engine
     TQKVPEngine engine;
+    TPrintConfigList layouts(nullptr, context.Config);
+    const TPrintLayoutChoice picked = ChoosePrintLayout(layouts, *context.Config, 2, nullptr);
+    if (!picked.Accepted)
+        return;
     TQKErrorCascade errors;
-    BuildOrderListDocument(
-        engine, stage, orderKey, interfaceLanguage, database, context, dataLanguage, &errors);
+    BuildOrderListDocument(engine, stage, orderKey, interfaceLanguage, database, context,
+        dataLanguage, &errors, dynamic_cast<TPrintConfigBestell *>(picked.Layout));
     if (!errors.IsEmpty())
         errors.Show(TranslateW(u"!!Beim Drucken der Bestellung sind Probleme aufgetreten."_s),
             nullptr, QString(), QString(), QString(), 0);

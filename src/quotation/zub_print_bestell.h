@@ -154,11 +154,15 @@ struct TOrderPrintContext {
 // order stage; database the quotation database (none for the basket). The
 // run has no progress handler and is never cancelled.
 // The run's messages go to the list when one is given.
+// A stored order layout the user picked prints in place of the stored
+// layout (stored: a root of a layout list that outlives the run).
 void BuildOrderListDocument(TQKVPEngine &engine, quint8 stage, const QString &orderKey,
     const QString &interfaceLanguage, TZubDbsBase *database, const TOrderPrintContext &context,
-    const QString &dataLanguage, TQKErrorCascade *errors = nullptr);
-// The print entry: the document, then its preview; the run's messages are
-// shown before it.
+    const QString &dataLanguage, TQKErrorCascade *errors = nullptr,
+    TPrintConfigBestell *stored = nullptr);
+// The print entry: the layout (the stored order layouts offered when there
+// are any), the document, then its preview; the run's messages are shown
+// before it.
 void PrintOrderList(quint8 stage, const QString &orderKey, const QString &interfaceLanguage,
     TZubDbsBase *database, const TOrderPrintContext &context, const QString &dataLanguage);
 // The basket's order list in the order stage.

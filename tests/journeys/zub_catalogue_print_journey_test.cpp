@@ -217,6 +217,17 @@ TEST_F(CataloguePrintThroughTheDialog, CurrentAssemblyWithTheDefaultLayoutThroug
     EXPECT_GE(OutlineOf(pdf).size(), 1) << "an outline entry for the assembly printed";
     SavePicture(u"catalogue_print"_s);
     pdf.close();
+
+    // the next print offers the layout picked; the user cancels
+    QString offered;
+    WhenModal<TFormCatalogPrint>([&](TFormCatalogPrint &dialog) {
+        offered = dialog.LayoutCombo()->currentText();
+        QTest::mouseClick(dialog.Buttons()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    ChooseFromMenu(*window, u"MenuItemPrintMain"_s, u"MenuItemPrintCatalogue"_s);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return !offered.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(offered, u"Standardlayout"_s);
 }
 
 // The catalogue's own layout, in German and English: the title page in
@@ -336,6 +347,98 @@ TEST_F(CataloguePrintThroughTheDialog, TheCataloguesOwnLayoutWithItsSectionsAndB
     ASSERT_EQ(pages.last().first(), u"Seitenverzeichnis"_s);
     EXPECT_TRUE(pages.last().contains(u"5 | MaschineDM200"_s)) << pages.last().join(u'/').toStdString();
     SavePicture(u"catalogue_print_stored"_s);
+    pdf.close();
+}
+
+// The whole catalogue with its own layout: the keyword index lists every
+// page a keyword's rows stand on, a list too long for its line wrapped into
+// the lines below it (Druckschalter stands in several machines); the
+// contents list no chapter "0" for the catalogue's root.
+TEST_F(CataloguePrintThroughTheDialog, WholeCatalogue_KeywordPagesWrapCompletely)
+{
+    const TCataloguePrint print
+        = PrintCatalogue(u"catalogue_print_whole"_s, [](TFormCatalogPrint &dialog) {
+              // once the dialog is laid out: a click on the choice's circle
+              EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+              QRadioButton *whole = dialog.WholeButton();
+              QTest::mouseClick(whole, Qt::LeftButton, {}, QPoint(8, whole->height() / 2));
+          });
+    ASSERT_EQ(print.Seen.value(3), u"written"_s);
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(print.File), QPdfDocument::Error::None);
+    const int count = pdf.pageCount();
+    ASSERT_GT(count, 50) << "every machine of the catalogue";
+    QList<QStringList> plain;
+    for (int p = 0; p < count; ++p) {
+        QStringList lines;
+        for (QString line : pdf.getAllText(p).text().split(u'\n')) {
+            line.remove(QRegularExpression(u"\\s"_s));
+            if (!line.isEmpty())
+                lines << line;
+        }
+        plain << lines;
+    }
+    const QStringList outline = OutlineOf(pdf);
+    const auto startOf = [&](const QString &section) {
+        const auto found = std::find_if(outline.begin(), outline.end(),
+            [&](const QString &line) { return line.trimmed().startsWith(section + u'@'); });
+        return found == outline.end() ? -1 : found->section(u'@', 1).toInt() - 1;
+    };
+    const int keywordStart = startOf(u"Stichwortverzeichnis"_s);
+    const int pageIndexStart = startOf(u"Seitenverzeichnis"_s);
+    ASSERT_GT(keywordStart, 2) << outline.join(u'|').toStdString();
+    ASSERT_GT(pageIndexStart, keywordStart);
+
+    // the keyword entries: a line of two cells starts one, a line of one
+    // cell carries on its page list
+    std::vector<std::pair<QString, QString>> entries;
+    QStringList wrapped;
+    for (int p = keywordStart; p < pageIndexStart; ++p) {
+        const QStringList lines = VisualLines(pdf, p);
+        for (const QString &line : lines.mid(2, lines.size() - 3)) {
+            const QStringList cells = line.split(u" | "_s);
+            if (cells.size() == 2)
+                entries.emplace_back(cells[0], cells[1]);
+            else if (!entries.empty() && cells.size() == 1
+                && QRegularExpression(u"^[\\d,]+$"_s).match(cells[0]).hasMatch()) {
+                entries.back().second += (entries.back().second.endsWith(u',') ? u""_s : u","_s) + cells[0];
+                wrapped << entries.back().first;
+            }
+            else
+                ADD_FAILURE() << line.toStdString();
+        }
+    }
+    ASSERT_GT(entries.size(), 50u);
+    for (const QString &keyword : { u"Druckschalter"_s, u"Drehstrommotor"_s, u"Kabelkanal"_s }) {
+        const auto found = std::find_if(entries.begin(), entries.end(),
+            [&](const auto &entry) { return entry.first == keyword; });
+        ASSERT_NE(found, entries.end()) << keyword.toStdString();
+        const QRegularExpression row(u"^\\d+\\d{3}\\.\\d{3}\\.\\d{2}"_s
+            + QRegularExpression::escape(keyword) + u"([1-9]\\d*|0)(,\\d+)?(Stk|m|l)"_s);
+        QStringList expected;
+        for (int q = 0; q < keywordStart; ++q) {
+            if (std::any_of(plain[q].begin() + std::min<qsizetype>(1, plain[q].size()),
+                    plain[q].end(), [&](const QString &text) { return row.match(text).hasMatch(); }))
+                expected << QString::number(q + 1);
+        }
+        EXPECT_EQ(found->second, expected.join(u","_s)) << keyword.toStdString();
+    }
+    EXPECT_TRUE(wrapped.contains(u"Druckschalter"_s)) << wrapped.join(u'|').toStdString();
+    // the column headers whole: a word that is too wide for its column
+    // prints smaller, it is not broken across lines
+    int headed = 0;
+    for (int p = 0; p < keywordStart; ++p) {
+        const QString text = plain[p].join(u'\n');
+        for (const auto &[start, word] : { std::pair { u"Materialnumm"_s, u"Materialnummer"_s },
+                 std::pair { u"Meng"_s, u"Menge"_s } })
+            EXPECT_EQ(text.count(start), text.count(word)) << p << " " << word.toStdString();
+        headed += text.contains(u"Materialnummer"_s) ? 1 : 0;
+    }
+    EXPECT_GT(headed, 10);
+    // no chapter "0": the contents and headings name no root chapter
+    for (int p = 0; p < keywordStart; ++p)
+        EXPECT_NE(plain[p].value(0), u"0"_s) << p;
+    SavePicture(u"catalogue_print_whole"_s);
     pdf.close();
 }
 

@@ -50,6 +50,7 @@
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/widgets/zub_task_dialog_form.h"
+#include "ui/widgets/zub_title.h"
 #include "ui/zub_interaction.h"
 
 #include "zub_quotation_database_checks.h"
@@ -61,6 +62,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPdfDocument>
+#include <QPdfSelection>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QDirIterator>
 #include <QScopeGuard>
@@ -141,18 +144,39 @@ protected:
     static void WhenQuestionAnswered(const QString &caption, QString *question = nullptr)
     {
         WhenModal<TQKCustomTaskDialog>([caption, question](TQKCustomTaskDialog &box) {
+            const QString text = LabelTexts(box);
             if (question)
-                *question += LabelTexts(box);
+                *question += text;
+            // the question about an empty address comes before the print's own
+            if (text.contains(u"Trotzdem drucken?"_s))
+                WhenQuestionAnswered(caption, question);
             ClickButton(box, caption);
         });
     }
 
     // The preview once it shows: its pages' text and a picture, then closed.
-    void WhenPreviewShown(const QString &picture, QString &pageText, bool &shown)
+    void WhenPreviewShown(const QString &picture, QString &pageText, bool &shown,
+        QString *title = nullptr, const QString &pdfFile = QString())
     {
-        WhenModal<TFormQKZubPreview>([&pageText, &shown, picture](TFormQKZubPreview &preview) {
+        WhenModal<TFormQKZubPreview>([&pageText, &shown, picture, title, pdfFile](
+                                         TFormQKZubPreview &preview) {
             shown = true;
             pageText = preview.PageText();
+            if (title)
+                *title = preview.windowTitle();
+            // the PDF button, then the file's name in the save dialog
+            if (!pdfFile.isEmpty()) {
+                WhenModal<QFileDialog>([pdfFile](QFileDialog &save) {
+                    auto *edit = save.findChild<QLineEdit *>(u"fileNameEdit"_s);
+                    auto *buttons = save.findChild<QDialogButtonBox *>();
+                    ASSERT_NE(edit, nullptr);
+                    ASSERT_NE(buttons, nullptr);
+                    edit->setFocus();
+                    edit->setText(pdfFile);
+                    QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+                });
+                QTest::mouseClick(preview.findChild<QToolButton *>(u"btnPDF"_s), Qt::LeftButton);
+            }
             // the whole width of the page in the picture
             QTest::mouseClick(preview.findChild<QToolButton *>(u"btnZoomOut"_s), Qt::LeftButton);
             QApplication::processEvents();
@@ -161,6 +185,19 @@ protected:
             preview.grab().toImage().save(pictures + u'/' + picture + u".png"_s, "PNG");
             QTest::mouseClick(preview.findChild<QToolButton *>(u"btnClose"_s), Qt::LeftButton);
         });
+    }
+
+    // The text of every page of a PDF file, without blanks.
+    static QString PdfText(const QString &file)
+    {
+        QPdfDocument pdf;
+        if (pdf.load(file) != QPdfDocument::Error::None)
+            return u"(no PDF file)"_s;
+        QString text;
+        for (int p = 0; p < pdf.pageCount(); ++p)
+            text += pdf.getAllText(p).text();
+        pdf.close();
+        return text.remove(QRegularExpression(u"\\s"_s));
     }
 
     // The picture of a window other than the main window.
@@ -427,7 +464,9 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
     bool previewShown = false;
     WhenMenuShown(page->MenuPrintQuote);
     WhenQuestionAnswered(u"Ja"_s, &question);
-    WhenPreviewShown(u"quotation_quote_preview"_s, pageText, previewShown);
+    QString previewTitle;
+    const QString quotePdf = folder + u"/quote.pdf"_s;
+    WhenPreviewShown(u"quotation_quote_preview"_s, pageText, previewShown, &previewTitle, quotePdf);
     QTest::mouseClick(page->btnPrint, Qt::LeftButton);
     ASSERT_TRUE(
         WaitUntil([&] { return previewShown && QApplication::activeModalWidget() == nullptr; }));
@@ -435,6 +474,20 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
         question.contains(u"Der Ausdruck schließt das Angebot oder die Bestellung endgültig ab."_s))
         << question.toStdString();
     EXPECT_EQ(pageText, u"1 / 1"_s);
+    // the quote was made without delivery and billing address: the print
+    // asks first, naming them
+    EXPECT_TRUE(question.contains(u"Die Lieferadresse und die Rechnungsadresse sind leer."_s))
+        << question.toStdString();
+    // a quote, titled and laid out as one
+    EXPECT_TRUE(previewTitle.contains(u"Angebot"_s)) << previewTitle.toStdString();
+    EXPECT_FALSE(previewTitle.contains(u"Bestellung"_s)) << previewTitle.toStdString();
+    {
+        const QString text = PdfText(quotePdf);
+        EXPECT_TRUE(text.contains(u"Angebotsnummer:000001"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(u"Angebotgültigbis:"_s)) << text.toStdString();
+        EXPECT_TRUE(text.contains(material)) << text.toStdString();
+        EXPECT_EQ(text.count(u"Gesamtsumme:"_s), 1) << text.toStdString();
+    }
     EXPECT_TRUE(Stored(*page, id)->IsQuoteFinished());
     Settle();
     SavePicture(u"quotation_quote_final"_s);
@@ -549,6 +602,47 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
         EXPECT_EQ(copy.readAll(), original.readAll()) << name.toStdString();
     }
 
+    // the same quote as an HTML page named ".html", from the demo's template
+    const QString htmlFile = folder + u"/quote.html"_s;
+    exportShown = false;
+    information.clear();
+    WhenMenuShown(page->MenuExportQuote);
+    WhenModal<TFormExportBasket>([&](TFormExportBasket &dialog) {
+        exportShown = true;
+        EXPECT_EQ(dialog.Title->Caption(), u"Export aus dem Angebotssystem"_s);
+        // once the dialog is laid out: a click on the HTML choice's circle
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QRadioButton *html = dialog.Rg_ExportItems[0];
+        QTest::mouseClick(html, Qt::LeftButton, {}, QPoint(8, html->height() / 2));
+        EXPECT_TRUE(html->isChecked());
+        WhenModal<QFileDialog>([htmlFile, &information](QFileDialog &save) {
+            auto *edit = save.findChild<QLineEdit *>(u"fileNameEdit"_s);
+            auto *buttons = save.findChild<QDialogButtonBox *>();
+            ASSERT_NE(edit, nullptr);
+            ASSERT_NE(buttons, nullptr);
+            WhenQuestionAnswered(u"OK"_s, &information);
+            edit->setFocus();
+            edit->setText(htmlFile);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+    });
+    QTest::mouseClick(page->btnExport, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] {
+        return exportShown && !information.isEmpty()
+            && QApplication::activeModalWidget() == nullptr;
+    })) << information.toStdString();
+    EXPECT_TRUE(information.contains(u"Export abgeschlossen!"_s)) << information.toStdString();
+    {
+        QFile html(htmlFile);
+        ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(html.readAll());
+        EXPECT_TRUE(page.contains(u"<h1>Angebot <span>000001</span></h1>"_s)) << page.toStdString();
+        EXPECT_TRUE(page.contains(u"<td>"_s + material + u"</td>"_s)) << page.toStdString();
+        EXPECT_FALSE(page.contains(u"##"_s)) << page.toStdString();
+        EXPECT_FALSE(page.contains(u"TABLE_POS"_s)) << page.toStdString();
+    }
+
     // the order made from the final quote in the order wizard: its number
     // typed, then saved with the start button
     bool orderShown = false;
@@ -569,6 +663,30 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
     ASSERT_TRUE(WaitUntil([&] {
         return Stored(*page, id)->GetDetail(u"OrderNumber"_s) == u"B-1"_s;
     })) << "the wizard did not save the order";
+
+    // the order printed: titled an order, with the typed number, without the
+    // quote's validity, the sums once
+    {
+        question.clear();
+        previewShown = false;
+        const QString orderPdf = folder + u"/order.pdf"_s;
+        WhenMenuShown(page->MenuPrintOrder);
+        WhenQuestionAnswered(u"Ja"_s, &question);
+        WhenPreviewShown(
+            u"quotation_order_preview"_s, pageText, previewShown, &previewTitle, orderPdf);
+        QTest::mouseClick(page->btnPrint, Qt::LeftButton);
+        ASSERT_TRUE(WaitUntil(
+            [&] { return previewShown && QApplication::activeModalWidget() == nullptr; }));
+        EXPECT_TRUE(previewTitle.contains(u"Bestellung"_s)) << previewTitle.toStdString();
+        const QString text = PdfText(orderPdf);
+        EXPECT_TRUE(text.contains(u"Bestellnummer:B-1"_s)) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"gültigbis"_s)) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"Summe€"_s) || text.contains(u"SummeEUR"_s))
+            << text.toStdString();
+        EXPECT_EQ(text.count(u"Gesamtsumme:"_s), 1) << text.toStdString();
+        EXPECT_TRUE(text.contains(material)) << text.toStdString();
+        Settle();
+    }
 
     // the report from the menu "Angebot-/Bestellsystem"
     QMenu *menu = page->MenuQuotation;

@@ -37,9 +37,10 @@ public:
         return settings;
     }
     std::unique_ptr<IPrintJob> StartJob(
-        const QString &docName, const QString &printer, const QString &) override
+        const QString &docName, const QString &printer, const QString &outputFile) override
     {
-        m_state->log << u"job %1 on %2"_s.arg(docName, printer);
+        m_state->log << u"job %1 on %2"_s.arg(docName, printer)
+                + (outputFile.isEmpty() ? QString() : u" into "_s + outputFile);
         return std::make_unique<TJob>(m_state);
     }
 

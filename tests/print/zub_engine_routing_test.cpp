@@ -10,6 +10,7 @@
 #include "print/zub_vp_engine.h"
 
 #include "foundation/containers/zub_2d_string_array.h"
+#include "foundation/core/zub_exception.h"
 #include "print_test_backend.h"
 #include "print_test_fonts.h"
 #include "support/zub_test_support.h"
@@ -243,6 +244,44 @@ TEST_F(EngineOutput, PrintDialog_CancelledOrFileCancelledPrintsNothing)
     // the printer chosen in the dialog is remembered, the file question
     // cancelled or not
     EXPECT_EQ(LastPrinterName(), u"Office"_s);
+}
+
+// Printing into a file writes PDF, with or without a printer: a file named
+// otherwise is refused before any job starts.
+TEST_F(EngineOutput, PrintDialog_IntoAFileWritesPdfOnly)
+{
+    TQKVPEngine engine;
+    engine.BeginDocument();
+    const struct {
+        const char *Name;
+        QString File;
+        bool Written;
+    } cases[] = {
+        { "pdf", u"out.pdf"_s, true },
+        { "pdf in capitals", u"OUT.PDF"_s, true },
+        { "postscript", u"out.ps"_s, false },
+        { "no extension", u"out"_s, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        state->log.clear();
+        // no printer chosen: there is none
+        ui->scripts = { { QString(), false, false, true } };
+        ui->saveAnswer = folder.filePath(c.File);
+        if (c.Written) {
+            EXPECT_TRUE(PrintWithDialog(engine, nullptr));
+            EXPECT_EQ(Jobs().size(), 1);
+            EXPECT_TRUE(Jobs().value(0).contains(ui->saveAnswer)) << Jobs().join(u'|').toStdString();
+        } else {
+            try {
+                PrintWithDialog(engine, nullptr);
+                ADD_FAILURE() << "printed into " << c.File.toStdString();
+            } catch (const QKException &e) {
+                EXPECT_TRUE(e.WideMessage().contains(u".pdf"_s)) << e.WideMessage().toStdString();
+            }
+            EXPECT_TRUE(Jobs().isEmpty());
+        }
+    }
 }
 
 // --- the simple list printer ------------------------------------------------------------

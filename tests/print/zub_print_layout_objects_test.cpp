@@ -375,6 +375,42 @@ TEST_F(TextObjects, TextHeightGrowsWithWrappedLinesAndMargins)
     EXPECT_EQ(text->GetTextHeight(), one + 50);
 }
 
+// A word wider than its text's width prints smaller, in one line, when the
+// text wraps; a text that fits, or does not wrap, keeps its size.
+TEST_F(TextObjects, WordTooWideToWrap_PrintsSmallerInOneLine)
+{
+    TPrintPosition position = text->Pos->Position;
+    position.Width = 120;
+    text->Pos->SetPosition(position);
+    text->Font->Font.SetSize(8);
+    text->Text = u"Abc"_s;
+    const double oneLine = text->GetTextHeight();
+    const struct {
+        const char *Name;
+        QString Text;
+        bool Wrap;
+        bool Smaller;
+    } cases[] = {
+        { "long word, wrapped", u"Mengeneinheit"_s, true, true },
+        { "short words, wrapped", u"Abc Def"_s, true, false },
+        { "long word, not wrapped", u"Mengeneinheit"_s, false, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        text->Text = c.Text;
+        text->WordWrap->Value = c.Wrap;
+        const auto texts = Print();
+        ASSERT_EQ(texts.size(), 1u);
+        if (c.Smaller) {
+            EXPECT_LT(texts[0]->FontSize, 8);
+            // measured at the size it prints in: one line, no higher than at full size
+            EXPECT_LE(text->GetTextHeight(), oneLine);
+        } else {
+            EXPECT_EQ(texts[0]->FontSize, 8);
+        }
+    }
+}
+
 // --- drawings from real files -------------------------------------------------------------------
 
 class Drawings : public TextObjects

@@ -317,11 +317,14 @@ TEST_F(QuoteOrderData, FinishedQuote_PrintsTheQuoteFormWithChargesAndSums)
 {
     StoreOrder(true, true, false);
     const QString text = Printed(0);
-    for (const QString &expected : { u"Angebot"_s, u"M-1"_s, u"Fracht"_s, u"Summe vor Steuer:"_s,
-             u"Gesamtsumme:"_s, u"Werk Ulm"_s, u"Seite 1 von 1"_s })
+    for (const QString &expected : { u"Angebot"_s, u"M-1"_s, u"Fracht"_s,
+             u"Positionen vor Steuer:"_s, u"Zusatzkosten vor Steuer:"_s,
+             u"Gesamtsumme vor Steuer:"_s, u"Gesamtsumme:"_s, u"Werk Ulm"_s, u"Seite 1 von 1"_s })
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n"
                                              << text.toStdString();
     EXPECT_FALSE(text.contains(u"Bestellung"_s)) << "the order form is the other section";
+    // the sums once, in the one totals block
+    EXPECT_EQ(text.count(u"Gesamtsumme:"_s), 1) << text.toStdString();
     // the values as the user reads them: the validity a date, the charge's tax a percentage
     const QString validity = OrderStampAsDate(u"20261231"_s);
     ASSERT_NE(validity, u"20261231"_s);
@@ -337,9 +340,9 @@ TEST_F(QuoteOrderData, QuoteInAnotherCurrency_PrintsItsCodeWithTheAmounts)
     WithPriceColumn = true;
     StoreOrder(true, true, false);
     const QString text = Printed(0);
-    // the position price's column, the charge's amount and the nine sums:
+    // the position price's column, the charge's amount and the five sums:
     // in the quote's currency, the catalogue's own currency nowhere
-    EXPECT_GE(text.count(u"USD"_s), 10) << text.toStdString();
+    EXPECT_GE(text.count(u"USD"_s), 7) << text.toStdString();
     EXPECT_FALSE(text.contains(config.GetCurrency())) << text.toStdString();
     EXPECT_TRUE(text.contains(u"12.50 USD"_s) || text.contains(u"Preis USD"_s))
         << text.toStdString();

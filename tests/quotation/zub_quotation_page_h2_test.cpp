@@ -209,12 +209,15 @@ TEST_F(QuotationPage, AddEntry_NewBasketQuotedPrinted_FinalisesAndPrintsTheQuote
     EXPECT_EQ(prints, 0);
     EXPECT_FALSE(Stored(id)->IsQuoteFinished());
 
-    // "yes" finalises the quote, then prints it
+    // "yes" prints without the addresses the quote lacks, finalises the
+    // quote, then prints it
     answers.Yes = true;
     answers.Texts.clear();
     page->MenuPrintQuote->trigger();
-    ASSERT_EQ(answers.Texts.size(), 1);
+    ASSERT_EQ(answers.Texts.size(), 2);
     EXPECT_TRUE(answers.Texts[0].startsWith(
+        u"Die Lieferadresse und die Rechnungsadresse sind leer."_s)) << answers.Texts[0].toStdString();
+    EXPECT_TRUE(answers.Texts[1].startsWith(
         u"Der Ausdruck schließt das Angebot oder die Bestellung endgültig ab."_s));
     ASSERT_EQ(prints, 1);
     const std::unique_ptr<TOrder> finished = Stored(id);
@@ -225,15 +228,16 @@ TEST_F(QuotationPage, AddEntry_NewBasketQuotedPrinted_FinalisesAndPrintsTheQuote
     EXPECT_TRUE(text.contains(material)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"000001"_s)) << text.toStdString();
 
-    // a final quote prints at once
+    // a final quote prints at once, after the question on its addresses
     answers.Texts.clear();
     page->MenuPrintQuote->trigger();
-    EXPECT_TRUE(answers.Texts.isEmpty());
+    EXPECT_EQ(answers.Texts.size(), 1);
     EXPECT_EQ(prints, 2);
 
     // the order of a final quote asks, then finalises the order
+    answers.Texts.clear();
     page->MenuPrintOrder->trigger();
-    EXPECT_EQ(answers.Texts.size(), 1);
+    EXPECT_EQ(answers.Texts.size(), 2);
     EXPECT_EQ(prints, 3);
     EXPECT_TRUE(Stored(id)->IsOrderFinished());
     EXPECT_EQ(Stored(id)->OrderFinishUser(), GetCurrentUserName(false));

@@ -146,9 +146,9 @@ TEST_F(ExportDialog, WrongExtension_IsRefused)
     StoreOrder(true, false);
     zubtest::TUiLogCapture log;
     TQuotationExport run(nullptr, order, 0, orders, config);
-    EXPECT_FALSE(run.WriteHtmlExport(TmpPath(u"offer.html"_s)));
+    EXPECT_FALSE(run.WriteHtmlExport(TmpPath(u"offer.txt"_s)));
     EXPECT_FALSE(run.WriteTextExport(TmpPath(u"offer.csv"_s)));
-    EXPECT_FALSE(QFileInfo::exists(TmpPath(u"offer.html"_s)));
+    EXPECT_FALSE(QFileInfo::exists(TmpPath(u"offer.txt"_s)));
     EXPECT_FALSE(QFileInfo::exists(TmpPath(u"offer.csv"_s)));
     EXPECT_EQ(log.Lines.filter(u"Falsche Dateierweiterung"_s).size(), 2)
         << log.Lines.join(u'\n').toStdString();
@@ -169,12 +169,18 @@ TEST_F(ExportDialog, TextExport_WritesBesideTheChosenName)
 TEST_F(ExportDialog, FailedExport_ShowsTheReasons)
 {
     StoreOrder(true, false);
-    zubtest::TUiLogCapture log;
-    TQuotationExport run(nullptr, order, 0, orders, config);
-    EXPECT_FALSE(run.WriteHtmlExport(TmpPath(u"offer.htm"_s)));
-    EXPECT_EQ(
-        log.Lines.filter(u"Export abgebrochen: \r\n\r\nKeine HTML-Vorlage definiert"_s).size(), 1)
-        << log.Lines.join(u'\n').toStdString();
+    // both names of an HTML page are taken; without a template neither is made
+    for (const QString &name : { u"offer.htm"_s, u"offer.HTML"_s }) {
+        SCOPED_TRACE(name.toStdString());
+        zubtest::TUiLogCapture log;
+        TQuotationExport run(nullptr, order, 0, orders, config);
+        EXPECT_FALSE(run.WriteHtmlExport(TmpPath(name)));
+        EXPECT_EQ(
+            log.Lines.filter(u"Export abgebrochen: \r\n\r\nKeine HTML-Vorlage definiert"_s).size(), 1)
+            << log.Lines.join(u'\n').toStdString();
+        EXPECT_TRUE(log.Lines.filter(u"Falsche Dateierweiterung"_s).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(TmpPath(name)));
+    }
 }
 
 TEST_F(ExportDialog, NonInteractive_CountsAsCancelled)

@@ -114,6 +114,8 @@ void TPrintConfigStkListe::BuildDefaultLayout()
     AddPageHeader(*listPage, withIdentifier);
     auto *list = new TPrintViewerStkLstAutoObject(listPage);
     PlacePageObject(*list, HeaderX, AreaY, AreaWidth, AreaHeight);
+    // the list ends with its last entry: no page of empty ruled rows after it
+    list->PrintAllRows->Value = false;
 }
 
 bool TPrintConfigStkListe::AcceptsChildClass(const QString &className)

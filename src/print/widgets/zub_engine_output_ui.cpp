@@ -4,6 +4,7 @@
 #include "print/print_logging.h"
 #include "print/widgets/zub_preview_form.h"
 #include "print/widgets/zub_print_dialog.h"
+#include "print/widgets/zub_print_layout_choice_dialog.h"
 #include "print/widgets/zub_select_printer.h"
 #include "print/zub_vp_engine.h"
 #include "ui/widgets/zub_file_dialogs.h"
@@ -77,6 +78,11 @@ public:
     {
         QWidget *main = GetMainForm();
         return main ? main->windowTitle() : QString();
+    }
+
+    int ChooseLayout(QWidget *owner, const QStringList &names, int current) override
+    {
+        return TFormPrintLayoutChoice::Ask(owner, names, current);
     }
 
 private:

@@ -85,7 +85,11 @@ TFormQKPrintDialog::TFormQKPrintDialog(QWidget *parent, const TPrintDialogReques
     layout->addWidget(copiesBox);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setEnabled(m_printer->count() > 0);
+    // a print into a file needs no printer
+    QPushButton *ok = buttons->button(QDialogButtonBox::Ok);
+    const auto updateOk = [this, ok] { ok->setEnabled(m_printer->count() > 0 || m_toFile->isChecked()); };
+    connect(m_toFile, &QCheckBox::toggled, this, updateOk);
+    updateOk();
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);

@@ -49,7 +49,7 @@ TFormExportBasket::TFormExportBasket(QWidget *owner, TZubConfig &quotationConfig
     Title->setObjectName(u"Title"_s);
     Title->SetAlign(TQKTitle::alTop);
     Title->SetTitleStyle(tsFlat);
-    Title->SetCaption(TranslateW(u"!!Export aus dem Angebotssytem"_s));
+    Title->SetCaption(TranslateW(u"!!Export aus dem Angebotssystem"_s));
     Title->setFixedHeight(ScaleValue(50));
     layout->addWidget(Title);
 
@@ -161,6 +161,11 @@ bool TQuotationExport::ExportAsText()
 
 bool TQuotationExport::ExportAsHtml()
 {
+    // said before the user names a file for it
+    if (QuoteHtmlTemplate(m_dbs.GetConfig(), m_kind != 0).isEmpty()) {
+        ShowError(TranslateW(u"!!Keine HTML-Vorlage definiert"_s));
+        return false;
+    }
     QString fileName = ProposedFileName(true);
     if (!WithEmail
         && !SaveFileDialog(m_owner, u".htm"_s, TranslateW(u"!!HTML-Dateien (*.htm*)|*.htm*"_s), 1,
@@ -181,7 +186,8 @@ bool TQuotationExport::WriteHtmlExport(const QString &fileName)
 
 bool TQuotationExport::WriteExport(const QString &fileName, bool html)
 {
-    if (QFileInfo(fileName).suffix().toLower() != (html ? u"htm"_s : u"txt"_s)) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (html ? suffix != u"htm"_s && suffix != u"html"_s : suffix != u"txt"_s) {
         ShowInfo(TranslateW(u"!!Falsche Dateierweiterung"_s));
         return false;
     }

@@ -12,6 +12,7 @@
 #include "quotation/widgets/zub_quotation_settings.h"
 #include "quotation/widgets/zub_quote_wizard.h"
 #include "quotation/widgets/zub_show_report.h"
+#include "quotation/zub_order_data.h"
 #include "quotation/zub_print_bestell.h"
 #include "quotation/zub_quotation_database.h"
 #include "quotation/zub_quotation_selects.h"
@@ -646,6 +647,26 @@ bool TFormQuotation::ConfirmFinalising(TOrder *order, int kind, const QString &m
     return yes;
 }
 
+bool TFormQuotation::ConfirmEmptyAddresses(const TOrder &order)
+{
+    // the addresses as the print shows them for the stage
+    TZubOrderData data;
+    data.Stage = quint8(m_orderKind);
+    data.Load(order.Id(), *GetConfig(), m_dbs.get());
+    const bool delivery = data.HasAddress(3);
+    const bool billing = data.HasAddress(2);
+    if (delivery && billing)
+        return true;
+    QString text;
+    if (!delivery && !billing)
+        text = TranslateW(u"!!Die Lieferadresse und die Rechnungsadresse sind leer."_s);
+    else if (!billing)
+        text = TranslateW(u"!!Die Rechnungsadresse ist leer."_s);
+    else
+        text = TranslateW(u"!!Die Lieferadresse ist leer."_s);
+    return AskUserYesNo(text + u"\r\n"_s + TranslateW(u"!!Trotzdem drucken?"_s));
+}
+
 void TFormQuotation::PrintClick(int kind)
 {
     SetOrderKind(kind);
@@ -656,6 +677,8 @@ void TFormQuotation::PrintFromMenu()
 {
     TOrder *order = Orders->GetCurrentOrder();
     if (order == nullptr)
+        return;
+    if (!ConfirmEmptyAddresses(*order))
         return;
     if (!ConfirmFinalising(order, m_orderKind,
             TranslateW(u"!!Der Ausdruck schließt das Angebot oder die Bestellung endgültig ab."_s)))

@@ -96,6 +96,8 @@ public:
     // is finalised and saved. False for no order, for a "no" and for a kind
     // other than quote or order.
     bool ConfirmFinalising(TOrder *order, int kind, const QString &message);
+    // Asks before a print whose delivery or billing address is empty, naming it.
+    bool ConfirmEmptyAddresses(const TOrder &order);
     // The export dialog for the finalised order; false while the export is
     // not there (the export commands are disabled then).
     bool RunExport(TOrder &order);

@@ -263,7 +263,10 @@ void TFormShowReport::BuildTable(TZubRecords &records, T2DStringArray &data, QSt
             DayOf(order.QuoteFinishTime()), DayOf(order.OrderFinishTime()), order.Comment(),
             FormatAmountWithCurrency(config, currency, false, order.SumNet(QuoteStage)),
             FormatAmountWithCurrency(config, currency, false, order.SumGross(QuoteStage)),
-            FormatAmountWithCurrency(config, currency, false, order.SumGross(OrderStage)) });
+            // a copy that was never ordered has no order sum
+            order.IsOrderFinished()
+                ? FormatAmountWithCurrency(config, currency, false, order.SumGross(OrderStage))
+                : QString() });
     }
     const QString sum = TranslateW(u"!!Summe"_s) + u' ';
     titles = { TranslateW(u"!!ID"_s), TranslateW(u"!!User"_s), TranslateW(u"!!Kunde"_s),

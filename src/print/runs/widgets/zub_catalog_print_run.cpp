@@ -1,6 +1,7 @@
 #include "print/runs/widgets/zub_catalog_print_run.h"
 
 #include "print/zub_engine_routing.h"
+#include "print/zub_print_layout_choice.h"
 #include "print/zub_print_catalog_default.h"
 #include "print/zub_print_catalog_layout.h"
 #include "print/zub_print_catalog_provider.h"
@@ -174,9 +175,22 @@ void PrintCatalogue(TZubForm &window, const QString &module, const QString &vers
 
         TFormCatalogPrint dialog(&window, atRoot ? QString() : (title.isEmpty() ? module : title),
             config->GetDataBaseLanguages(), { dataLanguage }, names);
+        // the layout picked last (empty: the program's default) before the
+        // catalogue's own
+        const QString key = PrintLayoutChoiceKey(0);
+        int offered = dialog.LayoutCombo()->currentIndex();
+        if (config->KeyExists(key)) {
+            const QString last = config->ReadString(key, QString());
+            const int at = int(names.indexOf(last));
+            if (last.isEmpty() || at >= 0)
+                offered = last.isEmpty() ? 0 : at + 1;
+        }
+        dialog.LayoutCombo()->setCurrentIndex(offered);
         if (dialog.exec() != QDialog::Accepted)
             return;
         const TCatalogPrintChoice choice = dialog.Choice();
+        if (choice.Layout + 1 != offered)
+            config->WriteString(key, choice.Layout >= 0 ? names.value(choice.Layout) : QString());
 
         TPrintConfig *layout = nullptr;
         if (choice.Layout >= 0 && choice.Layout < int(stored.size())) {

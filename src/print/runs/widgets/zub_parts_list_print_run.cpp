@@ -3,6 +3,7 @@
 #include "print/runs/zub_print_stk_liste.h"
 #include "print/runs/zub_print_stk_liste_data.h"
 #include "print/zub_engine_routing.h"
+#include "print/zub_print_layout_choice.h"
 #include "print/zub_print_progress.h"
 #include "print/zub_vp_engine.h"
 
@@ -64,7 +65,15 @@ void PrintPartsList(TZubForm &window, const QString &module, const QString &vers
     TQKVPEngine engine;
     TPrintDataObjectStkListe provider;
     TPrintConfigList layouts(nullptr, config);
-    auto *layout = new TPrintConfigStkListe(&layouts);
+    // a stored parts-list layout the user picks prints in place of the built-in one
+    const TPrintLayoutChoice picked = ChoosePrintLayout(layouts, *config, 1, &window);
+    if (!picked.Accepted)
+        return;
+    auto *layout = dynamic_cast<TPrintConfigStkListe *>(picked.Layout);
+    if (!layout) {
+        layout = new TPrintConfigStkListe(&layouts);
+        layout->LoadLayout(*config);
+    }
     {
         const TWaitCursor hourglass;
         const bool root = module == u"0"_s && version.isEmpty();
@@ -75,7 +84,6 @@ void PrintPartsList(TZubForm &window, const QString &module, const QString &vers
                                        module, version, dataLanguage, printLanguage, true);
         engine.SetTitle(title);
 
-        layout->LoadLayout(*config);
         if (layout->IsEmpty())
             layout->BuildDefaultLayout();
         engine.SetPreviewRulerInches(layout->MassSystem() == 1);
