@@ -544,8 +544,10 @@ void TMainWindow::ApplyDisplayMode()
             show();
     }
     // the place the user left the window at stays, but for the kiosk
-    if (mode == dmKiosk || !OpenedAtKeptPlace(*this))
+    if (mode == dmKiosk || !OpenedAtKeptPlace(*this)) {
         setGeometry(DisplayModeBounds(mode, geometry(), workArea));
+        WindowPlacedByProgram(*this);
+    }
     update();
 }
 

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -134,6 +135,16 @@ private:
             [this, w = &window] { m_placed.remove(w); }, Qt::UniqueConnection);
     }
 
+    // A few pixels are the window system's frame settling after the window
+    // showed, not a move of the user's.
+    static bool MovedOrSized(const QRect &before, const QRect &now)
+    {
+        constexpr int kSettle = 8;
+        return std::abs(now.x() - before.x()) > kSettle || std::abs(now.y() - before.y()) > kSettle
+            || std::abs(now.width() - before.width()) > kSettle
+            || std::abs(now.height() - before.height()) > kSettle;
+    }
+
     void Keep(QWidget &window, bool hidden)
     {
         const auto found = m_placed.find(&window);
@@ -141,7 +152,7 @@ private:
             return;
         const QRect shownAt = *found;
         // kept only when the user moved or sized it
-        if (m_store.Write && !shownAt.isNull() && window.geometry() != shownAt) {
+        if (m_store.Write && !shownAt.isNull() && MovedOrSized(shownAt, window.geometry())) {
             m_store.Write(WindowPlaceKey(window), window.saveGeometry());
             *found = window.geometry();
         }
@@ -149,6 +160,16 @@ private:
             m_placed.erase(found);
     }
 
+public:
+    // The window's present geometry is the program's own, not the user's.
+    void SetByProgram(QWidget &window)
+    {
+        const auto found = m_placed.find(&window);
+        if (found != m_placed.end() && !found->isNull())
+            *found = window.geometry();
+    }
+
+private:
     TWindowPlaceStore m_store;
     // the windows shown now, with their geometry once they were shown
     QHash<QWidget *, QRect> m_placed;
@@ -156,11 +177,27 @@ private:
 
 } // namespace
 
-void InstallWindowPlaces(TWindowPlaceStore store)
+namespace
+{
+
+QPointer<TWindowPlaces> &InstalledPlaces()
 {
     static QPointer<TWindowPlaces> installed;
-    if (installed == nullptr)
-        installed = new TWindowPlaces(std::move(store));
+    return installed;
+}
+
+} // namespace
+
+void InstallWindowPlaces(TWindowPlaceStore store)
+{
+    if (InstalledPlaces() == nullptr)
+        InstalledPlaces() = new TWindowPlaces(std::move(store));
+}
+
+void WindowPlacedByProgram(QWidget &window)
+{
+    if (TWindowPlaces *places = InstalledPlaces())
+        places->SetByProgram(window);
 }
 
 bool OpenedAtKeptPlace(const QWidget &window)

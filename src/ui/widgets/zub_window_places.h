@@ -26,6 +26,9 @@ struct TWindowPlaceStore {
 // Watches every window of the application from now on (once).
 void InstallWindowPlaces(TWindowPlaceStore store);
 
+// The window's present place and size are the program's (a display mode
+// applied after the window showed), not the user's: they are not kept.
+void WindowPlacedByProgram(QWidget &window);
 // Whether the window opened at the place the user left it (a place the
 // program would give it otherwise yields to it).
 bool OpenedAtKeptPlace(const QWidget &window);
