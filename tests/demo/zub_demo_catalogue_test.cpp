@@ -5,6 +5,8 @@
 
 #include "demo/zub_demo_catalogue.h"
 #include "demo/zub_demo_dbs.h"
+#include "demo/zub_demo_editions.h"
+#include "demo/zub_demo_update.h"
 #include "demo/zub_demo_settings.h"
 #include "config/zub_config_routines.h"
 #include "config/zub_search_settings.h"
@@ -200,6 +202,56 @@ TEST_F(DemoCatalogue, VendorSettings_ReadBackThroughTheProgramsReaders)
     EXPECT_EQ(logo.size(), QSize(320, 200));
     EXPECT_EQ(config.ReadFileName(u"VIEWER\\Logos\\Start"_s, QString()),
         s_folder + u'/' + ZubDemo::StartLogoFileName());
+}
+
+// The editions beside each other: the dealer's with the quotation system, the
+// customer's and the 4.4 edition's with the standard order window, each with
+// its own databases, update source and identifier, all with the same
+// catalogue.
+TEST_F(DemoCatalogue, Editions_EachWithItsOwnDataFoldersAndOrderPage)
+{
+    const struct {
+        QString File;
+        bool Quotation;
+        QString Version;
+        QString Identifier;
+    } editions[] = {
+        { ZubDemo::ProjectFileName(), true, u"6.1"_s, ZubDemo::DealerEditionIdentifier() },
+        { ZubDemo::CustomerEditionFileName(), false, u"6.1"_s,
+            ZubDemo::CustomerEditionIdentifier() },
+        { ZubDemo::HistoryEditionFileName(), false, u"4.4"_s, ZubDemo::HistoryEditionIdentifier() },
+    };
+    ASSERT_EQ(ZubDemo::EditionFileNames().size(), std::size(editions));
+    const int materials = Dbs().GetRecordCount(u"MAT"_s);
+    QSet<QString> folders;
+    for (const auto &edition : editions) {
+        SCOPED_TRACE(edition.File.toStdString());
+        EXPECT_TRUE(ZubDemo::EditionFileNames().contains(edition.File));
+        TOpenCatalogue open(s_folder + u'/' + edition.File);
+        TZubConfigExe &config = open.config;
+        ASSERT_TRUE(open.dbs.IsConnected());
+        EXPECT_EQ(open.dbs.GetRecordCount(u"MAT"_s), materials);
+        EXPECT_EQ(config.ReadBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, false), edition.Quotation);
+        EXPECT_EQ(config.KeyExists(u"QUOTATION"_s), edition.Quotation);
+        EXPECT_EQ(QString::number(config.GetDatabaseVersion(), 'f', 1), edition.Version);
+        EXPECT_EQ(config.ReadString(u"VIEWER\\Kennung"_s, {}), edition.Identifier);
+        const QString data = config.GetH2DataDirectory(u"Data"_s);
+        const QString local = config.GetH2LocalDirectory(u"Local"_s);
+        for (const QString &own : { data, local }) {
+            EXPECT_TRUE(QFileInfo::exists(own + u"/ZQ"_s + (own == data ? u"Data"_s : u"Local"_s)
+                + u".mv.db"_s))
+                << own.toStdString();
+            EXPECT_FALSE(folders.contains(own)) << own.toStdString() << " is shared";
+            folders.insert(own);
+        }
+        // its own update source, listing its updates for its identifier
+        const QString updates = config.ReadString(u"USER\\Update\\Download\\File\\Folder"_s, {});
+        QFile list(s_folder + u'/' + QString(updates).replace(u'\\', u'/') + u"/update.txt"_s);
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << updates.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(list.readAll()).contains(u'\t' + edition.Identifier + u'\t'));
+        EXPECT_FALSE(folders.contains(updates)) << updates.toStdString() << " is shared";
+        folders.insert(updates);
+    }
 }
 
 TEST_F(DemoCatalogue, PartsLists_NameExistingMaterialsAndAssemblies)
