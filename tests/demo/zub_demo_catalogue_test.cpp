@@ -6,7 +6,9 @@
 #include "demo/zub_demo_catalogue.h"
 #include "demo/zub_demo_dbs.h"
 #include "demo/zub_demo_editions.h"
+#include "demo/zub_demo_reach.h"
 #include "demo/zub_demo_update.h"
+#include "exchange/zub_import_mapping.h"
 #include "demo/zub_demo_settings.h"
 #include "config/zub_config_routines.h"
 #include "config/zub_search_settings.h"
@@ -252,6 +254,30 @@ TEST_F(DemoCatalogue, Editions_EachWithItsOwnDataFoldersAndOrderPage)
         EXPECT_FALSE(folders.contains(updates)) << updates.toStdString() << " is shared";
         folders.insert(updates);
     }
+}
+
+// The price list the price file dialog offers fits the shipped price import:
+// as many columns, the material number first; the other supplier's does not.
+TEST_F(DemoCatalogue, OfferedPriceList_FitsTheShippedImportLayout)
+{
+    TExcelUmsetzListe mapping;
+    mapping.Load(Config(), u"BROVAN\\IMPORT\\Preise\\PreisFelder\\Felder"_s);
+    ASSERT_EQ(mapping.Count(), 5);
+    EXPECT_EQ(mapping.Items(0)->SystemFelder, QStringList { u"MaterialNr"_s });
+    const auto firstRows = [](const QString &name) {
+        QFile file(s_folder + u'/' + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return QString::fromUtf8(file.readAll()).split(u"\r\n"_s);
+    };
+    EXPECT_EQ(Config().ReadFileName(u"VIEWER\\Preis\\PreisDatei"_s, {}),
+        s_folder + u'/' + ZubDemo::SupplierPriceFile());
+    const QStringList offered = firstRows(ZubDemo::SupplierPriceFile());
+    ASSERT_GE(offered.size(), 2);
+    const QStringList cells = offered.at(1).split(u'\t');
+    ASSERT_EQ(cells.size(), mapping.Count());
+    EXPECT_TRUE(Dbs().RecordExists(u"MAT"_s, { u"M_MATNR"_s }, { cells.at(0) }))
+        << cells.at(0).toStdString();
+    EXPECT_EQ(firstRows(ZubDemo::ForeignPriceFile()).at(1).split(u'\t').size(), 1);
 }
 
 TEST_F(DemoCatalogue, PartsLists_NameExistingMaterialsAndAssemblies)
