@@ -6,7 +6,9 @@
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
 #include "config/zub_config_xml_fast.h"
+#include "config/zub_date_slice.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_date_texts.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -48,7 +50,24 @@ struct TEdition {
     QString Folder; // its data folders' folder, beside the project files
     QString Identifier;
     QString DatabaseVersion; // empty: the dealer edition's
+    int UpdateMode = 0; // BROVAN\Update\CryptionMode
+    int ReminderWeeks = 0; // the reminder's interval; 0: none
 };
+
+// The reminder that asks for updates some weeks after the catalogue's last
+// update, which is its release day until the user updates or starts the
+// schedule anew.
+void WriteUpdateReminder(TZubConfig &config, int weeks)
+{
+    const QString schedule = u"BROVAN\\Update\\DateSlice\\"_s;
+    config.WriteBool(schedule + u"Enabled"_s, true);
+    // the question offers to start the schedule anew without updating
+    config.WriteBool(schedule + u"Reset"_s, true);
+    config.WriteInteger(schedule + u"BaseRange"_s, TQKDateSlice::brWeeks);
+    config.WriteInteger(schedule + u"Range"_s, weeks);
+    config.WriteString(
+        u"Security\\CatalogLastUpdateDate"_s, FormatDateStamp(ZubDemo::FixedTime().date()));
+}
 
 // The edition as a copy of the dealer edition's project file and databases,
 // with its own folders, identifier and update source, and the standard order
@@ -82,6 +101,11 @@ void WriteCustomerEdition(const TDemoContent &content, const QString &folder, co
         config.WriteString(u"VIEWER\\Kennung"_s, edition.Identifier);
         if (!edition.DatabaseVersion.isEmpty())
             config.WriteString(u"DATABASE\\Version"_s, edition.DatabaseVersion);
+        // the update manager of the edition's update mode: 1 keeps each run's
+        // status tree as an XML file beside the downloads
+        config.WriteInteger(u"BROVAN\\Update\\CryptionMode"_s, edition.UpdateMode);
+        if (edition.ReminderWeeks > 0)
+            WriteUpdateReminder(config, edition.ReminderWeeks);
         // the edition's own updates, for its identifier
         WriteDemoUpdateSource(config, content, folder, edition.Folder + u'/' + ZubDemo::UpdateFolder());
     });
@@ -95,10 +119,11 @@ void WriteDemoEditions(const TDemoContent &content, const QString &folder)
 {
     WriteCustomerEdition(content, folder,
         { ZubDemo::CustomerEditionFileName(), ZubDemo::CustomerEditionFolder(),
-            ZubDemo::CustomerEditionIdentifier(), QString() });
+            ZubDemo::CustomerEditionIdentifier(), QString(), 1, 0 });
     // the part history page belongs to catalogues up to version 4.4; the
     // substitution page of 6.1 stands in its place
     WriteCustomerEdition(content, folder,
         { ZubDemo::HistoryEditionFileName(), ZubDemo::HistoryEditionFolder(),
-            ZubDemo::HistoryEditionIdentifier(), u"4.4"_s });
+            ZubDemo::HistoryEditionIdentifier(), u"4.4"_s, 0,
+            ZubDemo::HistoryEditionReminderWeeks() });
 }

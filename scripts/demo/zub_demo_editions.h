@@ -11,11 +11,13 @@
 //   Demo.qkk       the dealer edition: the quotation system as the order
 //                  page (Data/, Local/, Angebote/, Updates/)
 //   DemoKunde.qkk  the customer edition: the standard order window with its
-//                  order kinds, order files, addresses and e-mail
-//                  (Kunde/Data, Kunde/Local, Kunde/Updates)
+//                  order kinds, order files, addresses and e-mail; updates in
+//                  update mode 1 (Kunde/Data, Kunde/Local, Kunde/Updates)
 //   Demo44.qkk     the customer edition as a catalogue of database version
-//                  4.4, which has the part history page
-//                  (Ausgabe44/Data, Ausgabe44/Local, Ausgabe44/Updates)
+//                  4.4, which has the part history page, in update mode 0
+//                  with a reminder that asks for updates four weeks after
+//                  the last one (Ausgabe44/Data, Ausgabe44/Local,
+//                  Ausgabe44/Updates)
 //
 // Each edition names itself (VIEWER\Kennung), so that the personal folder
 // the program keeps for a catalogue (a copy of the local database of a
@@ -59,6 +61,12 @@ inline QString CustomerEditionIdentifier()
 inline QString HistoryEditionIdentifier()
 {
     return QStringLiteral("XLV-44");
+}
+// The weeks after its last update (its release) when the 4.4 edition asks
+// for updates.
+inline int HistoryEditionReminderWeeks()
+{
+    return 4;
 }
 // Every edition's project file, the dealer edition first.
 inline QStringList EditionFileNames()

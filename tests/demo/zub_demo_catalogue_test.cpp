@@ -217,11 +217,15 @@ TEST_F(DemoCatalogue, Editions_EachWithItsOwnDataFoldersAndOrderPage)
         bool Quotation;
         QString Version;
         QString Identifier;
+        int UpdateMode;
+        bool Reminder;
     } editions[] = {
-        { ZubDemo::ProjectFileName(), true, u"6.1"_s, ZubDemo::DealerEditionIdentifier() },
+        { ZubDemo::ProjectFileName(), true, u"6.1"_s, ZubDemo::DealerEditionIdentifier(), 0,
+            false },
         { ZubDemo::CustomerEditionFileName(), false, u"6.1"_s,
-            ZubDemo::CustomerEditionIdentifier() },
-        { ZubDemo::HistoryEditionFileName(), false, u"4.4"_s, ZubDemo::HistoryEditionIdentifier() },
+            ZubDemo::CustomerEditionIdentifier(), 1, false },
+        { ZubDemo::HistoryEditionFileName(), false, u"4.4"_s, ZubDemo::HistoryEditionIdentifier(),
+            0, true },
     };
     ASSERT_EQ(ZubDemo::EditionFileNames().size(), std::size(editions));
     const int materials = Dbs().GetRecordCount(u"MAT"_s);
@@ -237,6 +241,8 @@ TEST_F(DemoCatalogue, Editions_EachWithItsOwnDataFoldersAndOrderPage)
         EXPECT_EQ(config.KeyExists(u"QUOTATION"_s), edition.Quotation);
         EXPECT_EQ(QString::number(config.GetDatabaseVersion(), 'f', 1), edition.Version);
         EXPECT_EQ(config.ReadString(u"VIEWER\\Kennung"_s, {}), edition.Identifier);
+        EXPECT_EQ(config.ReadInteger(u"BROVAN\\Update\\CryptionMode"_s, 0), edition.UpdateMode);
+        EXPECT_EQ(config.ReadBool(u"BROVAN\\Update\\DateSlice\\Enabled"_s, false), edition.Reminder);
         const QString data = config.GetH2DataDirectory(u"Data"_s);
         const QString local = config.GetH2LocalDirectory(u"Local"_s);
         for (const QString &own : { data, local }) {

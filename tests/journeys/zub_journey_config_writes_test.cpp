@@ -60,8 +60,6 @@ const TListedKey ListedKeys[] = {
         u"a value enciphered with the installation's key material, read back"_s },
     { u"[WriteStuecklistenDescription]"_s, TKind::Variant,
         u"the column of the journey's own plug-in (the demo ships no plug-in)"_s },
-    { u"BROVAN\\Update\\CryptionMode"_s, TKind::Variant,
-        u"update mode 1: the update manager with its status tree instead of the demo's mode 0"_s },
 };
 
 // The text of a literal (u"..."_s, QStringLiteral("...")) with its escapes
