@@ -726,9 +726,13 @@ double ParameterAngle(const QTransform &map, QPointF vector)
 
 // Points of the arc from angle a0 by the sweep (radians) on the mapped unit
 // circle, appended to the path (moveTo when it is empty).
+// An arc whose angles are no numbers (ellipses of overflowing size) adds
+// nothing.
 void AddArc(QPainterPath &path, const QTransform &map, double a0, double sweep)
 {
-    const int steps = std::clamp(int(std::ceil(std::abs(sweep) / (kPi / 90))), 2, 720);
+    if (!std::isfinite(a0) || !std::isfinite(sweep))
+        return;
+    const int steps = int(std::clamp(std::ceil(std::abs(sweep) / (kPi / 90)), 2.0, 720.0));
     for (int i = 0; i <= steps; ++i) {
         const double a = a0 + sweep * i / steps;
         const QPointF point = map.map(QPointF(std::cos(a), std::sin(a)));
@@ -1238,6 +1242,8 @@ private:
     // its chord (1).
     void FinishArc(QPainterPath &path, QPointF centre, int close)
     {
+        if (path.elementCount() == 0)
+            return;
         if (close < 0) {
             AddOpen(path);
             return;
@@ -1356,7 +1362,9 @@ private:
                 && !member.Numbers.empty()) {
                 if (name == u"region"_s && !numbers.empty())
                     AddRegion(object.Region, regionType, numbers);
-                regionType = int(member.Numbers.front());
+                // a type past the four kinds of region is none of them
+                const double type = member.Numbers.front();
+                regionType = type >= 1 && type <= 4 ? int(type) : 0;
                 numbers.clear();
             }
         }
