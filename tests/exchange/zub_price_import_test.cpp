@@ -102,12 +102,13 @@ protected:
         return record.ValueOrEmpty(u"P_PREIS"_s);
     }
 
-    bool Run(const QString &fileText, const QString &log, bool keepDelete)
+    bool Run(const QString &fileText, const QString &log, bool keepDelete,
+        TPriceImportLayout layout = TPriceImportLayout::UsersChoice)
     {
         int errors = -1;
         int warnings = -1;
         const bool ok = RunPriceImport(
-            &owner, fileText, log, keepDelete, false, false, false, errors, warnings);
+            &owner, layout, fileText, log, keepDelete, false, false, false, errors, warnings);
         EXPECT_EQ(dbs.GetTransactionLevel(), 0);
         lastErrors = errors;
         return ok;
@@ -153,8 +154,8 @@ TEST_F(PriceImportWizard,
     int errors = -1;
     int warnings = -1;
     // a row without its material number
-    RunPriceImport(&owner, PriceFile(u"e.txt"_s, "\t5\tEUR\tDE\r\n"), QString(), true, false, false,
-        false, errors, warnings);
+    RunPriceImport(&owner, TPriceImportLayout::UsersChoice, PriceFile(u"e.txt"_s, "\t5\tEUR\tDE\r\n"),
+        QString(), true, false, false, false, errors, warnings);
     EXPECT_EQ(errors, 1);
     ASSERT_TRUE(Run(PriceFile(u"f.txt"_s, "ERR-1\t1\tEUR\tDE\r\n"), QString(), true));
     EXPECT_EQ(lastErrors, 0);
@@ -176,6 +177,40 @@ TEST_F(PriceImportWizard,
     EXPECT_EQ(Price(u"LOG-1"_s), u"<none>"_s);
     EXPECT_TRUE(
         wizard.Importer->Messages().join(u'\n').contains(u"Logdatei kann nicht erstellt werden"_s));
+}
+
+// The user keeps a variant for a supplier's files (price first, then the
+// material) and chose it last: the user's own file is read with it, a
+// catalogue's price update with the catalogue's own layout all the same.
+TEST_F(PriceImportWizard, UsersVariantReadsTheirFiles_ACatalogueUpdateReadsWithItsOwnLayout)
+{
+    const QString mappingKey = TFormPreisExcelImport::MappingKey;
+    config.AddVariant(u"Lieferant"_s);
+    config.Variant = u"Lieferant"_s;
+    config.WriteVariant = u"Lieferant"_s;
+    TExcelUmsetzListe supplier;
+    supplier.SetCount(4);
+    supplier.Items(0)->SystemFelder = { u"Preis Preis"_s };
+    supplier.Items(1)->SystemFelder = { u"MaterialNr"_s };
+    supplier.Items(2)->SystemFelder = { u"Preis WKZ"_s };
+    supplier.Items(3)->SystemFelder = { u"Preis LKZ"_s };
+    supplier.Save(config, mappingKey + u"\\Felder"_s);
+    config.WriteBool(mappingKey + u"\\Ueberschrift"_s, true);
+    config.Variant.clear();
+    config.WriteVariant.clear();
+    config.WriteString(TFormPreisExcelImport::VariantKey, u"Lieferant"_s);
+
+    const QString own = files + u"/lieferant.txt"_s;
+    zubtest::WriteBytes(own, "Preis\tMaterial\tWaehrung\tLand\r\n8\tSUP-1\tEUR\tDE\r\n");
+    ASSERT_TRUE(Run(own, QString(), true, TPriceImportLayout::UsersChoice));
+    EXPECT_EQ(Price(u"SUP-1"_s).toDouble(), 8);
+
+    ASSERT_TRUE(Run(PriceFile(u"update.txt"_s, "UPD-1\t7\tEUR\tDE\r\n"), QString(), true,
+        TPriceImportLayout::Catalogue));
+    EXPECT_EQ(Price(u"UPD-1"_s).toDouble(), 7);
+    // neither run leaves a variant behind nor changes the user's choice
+    EXPECT_TRUE(config.Variant.isEmpty());
+    EXPECT_EQ(config.ReadString(TFormPreisExcelImport::VariantKey, QString()), u"Lieferant"_s);
 }
 
 TEST_F(PriceImportWizard, MultiValueTextImportsBothFilesInOrder_FailedCheckImportsNothing)

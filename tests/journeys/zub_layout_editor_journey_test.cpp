@@ -2,7 +2,8 @@
 // layouts, picks the heading of the parts-list print's drawing page in the
 // node tree, gives it another font through the font dialog and another
 // running width typed in place, and saves. The parts-list print's stored
-// layout then holds both.
+// layout then holds both. Layouts of the list are made, renamed, copied and
+// deleted; saving them stores nothing of the prints' own layouts.
 
 #include "zub_journey_helpers.h"
 #include "zub_user_stand_in.h"
@@ -444,6 +445,13 @@ TEST_F(LayoutEditorJourney, LayoutsMadeRenamedCopiedDeleted_ThenQuitAsksForTheUn
         auto *savedDevices = saved->GetChildOfClass<TPrintDeviceList>(0);
         ASSERT_NE(savedDevices, nullptr);
         EXPECT_EQ(savedDevices->CountChildrenOfClass<TPrintPDFDevice>(), 1);
+    }
+    // only the catalogue layouts changed: the parts-list and order prints
+    // keep following the program's default, nothing of theirs is stored
+    for (const QString &key :
+        { TPrintConfigStkListe::LayoutKey.toString(), u"VIEWER\\Print\\Bestell"_s }) {
+        EXPECT_FALSE(config.KeyExists(key)) << key.toStdString();
+        EXPECT_TRUE(config.ReadSubKeys(key).isEmpty()) << key.toStdString();
     }
 
     // an unsaved rename, then the program quit: the window asks first

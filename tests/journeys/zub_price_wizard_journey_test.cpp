@@ -7,7 +7,11 @@
 // The user makes a variant "Lieferant" for it, chooses the separator, maps
 // the four columns, checks and runs the import; the prices arrive and the
 // mapping is kept in the variant, which the wizard chooses again next time,
-// while the standard configuration keeps the demo's own mapping.
+// while the standard configuration keeps the demo's own mapping. A newer
+// list of the supplier then goes through the kept variant and the price
+// dialog is left with Abbrechen: the parts list the start shows has the new
+// price at once. A price update of the catalogue reads its file with the
+// catalogue's own layout, not with the user's variant.
 
 #include "zub_journey_helpers.h"
 #include "zub_program_fixture.h"
@@ -25,6 +29,11 @@
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_multi_file_edit.h"
 #include "ui/zub_interaction.h"
+#include "update/zub_update_importer.h"
+#include "update/zub_update_list.h"
+#include "app/widgets/zub_parts_list_page.h"
+#include "partslist/widgets/zub_std_stueckliste.h"
+#include "partslist/widgets/zub_zeichnung_stueckliste.h"
 
 #include <QComboBox>
 #include <QScopeGuard>
@@ -34,6 +43,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTextDocumentFragment>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -42,6 +52,13 @@ using namespace Qt::StringLiterals;
 
 namespace
 {
+
+// The price step of a catalogue update, as the update managers run it.
+class TPriceUpdateStep : public TZubStandardUpdateImporter
+{
+public:
+    using TZubStandardUpdateImporter::ImportPriceUpdate;
+};
 
 class PriceWizardJourney : public TProgramTest
 {
@@ -61,6 +78,48 @@ protected:
                 { u"P_MATNR"_s, u"P_MVER"_s, u"P_WKZ"_s, u"P_IDKEY"_s }))
             return QString();
         return record.ValueOrEmpty(u"P_PREIS"_s);
+    }
+
+    // The text of the price column in the row of the material; "no price
+    // column" or "no row" when the grid has none.
+    static QString PriceShown(TFormStdStueckListe &list, const QString &material)
+    {
+        QAbstractItemModel *model = list.Frame()->GridListe()->model();
+        int priceColumn = -1;
+        int materialColumn = -1;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString title = model->headerData(c, Qt::Horizontal).toString();
+            if (title.startsWith(u"Preis"_s) && priceColumn < 0)
+                priceColumn = c;
+            if (title == u"Materialnummer"_s)
+                materialColumn = c;
+        }
+        if (priceColumn < 0 || materialColumn < 0)
+            return u"no price column"_s;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            if (model->index(r, materialColumn).data().toString().contains(material))
+                return QTextDocumentFragment::fromHtml(model->index(r, priceColumn).data().toString())
+                    .toPlainText()
+                    .trimmed();
+        }
+        return u"no row"_s;
+    }
+
+    // The choice of the prices shown after an import: all countries, the
+    // first row, OK.
+    static void WhenPriceChoiceShown()
+    {
+        WhenModal<TFormSelectPreise>([](TFormSelectPreise &choice) {
+            // on the radio button's circle
+            QTest::mouseClick(
+                choice.rbAll, Qt::LeftButton, {}, QPoint(8, choice.rbAll->height() / 2));
+            QTableWidget *grid = choice.Grid1;
+            ASSERT_GT(grid->rowCount(), 0);
+            const QPoint at = grid->visualItemRect(grid->item(0, 1)).center();
+            QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(choice.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+        });
     }
 
     // The keys of a closed combo box move its choice as the user's arrow
@@ -176,17 +235,7 @@ TEST_F(PriceWizardJourney, SuppliersColumnsMapped_KeptAsAVariant_ChosenAgain)
         Click(wizard.ButtonPanel, btWeiter);
         ASSERT_EQ(wizard.CurrentPage(), 3);
         ASSERT_TRUE(wizard.SettingsOK);
-        WhenModal<TFormSelectPreise>([](TFormSelectPreise &choice) {
-            // all countries, the first row (on the radio button's circle)
-            QTest::mouseClick(
-                choice.rbAll, Qt::LeftButton, {}, QPoint(8, choice.rbAll->height() / 2));
-            QTableWidget *grid = choice.Grid1;
-            ASSERT_GT(grid->rowCount(), 0);
-            const QPoint at = grid->visualItemRect(grid->item(0, 1)).center();
-            QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseClick(choice.ButtonPanel->GetButton(btOK), Qt::LeftButton);
-        });
+        WhenPriceChoiceShown();
         Click(wizard.ButtonPanel, btStarten);
         ASSERT_TRUE(WaitUntil([&] { return wizard.RunDone; }));
         EXPECT_TRUE(wizard.Result);
@@ -223,7 +272,63 @@ TEST_F(PriceWizardJourney, SuppliersColumnsMapped_KeptAsAVariant_ChosenAgain)
         EXPECT_EQ(standard.Items(0)->SystemFelder, QStringList { u"MaterialNr"_s });
         Click(wizard.ButtonPanel, btSchliessen);
     });
+
+    // the supplier's newer list, with a part of the parts list the start
+    // shows, through the kept variant; the price dialog is left with Abbrechen
+    TMainPartsListPage *catalog = FirstPartsListPage(*window);
+    ASSERT_NE(catalog, nullptr);
+    TFormStdStueckListe *list = catalog->PartsList();
+    const QString shownPart = u"100.361.00"_s;
+    const QString before = PriceShown(*list, shownPart);
+    ASSERT_FALSE(before.startsWith(u"no "_s)) << before.toStdString();
+    ASSERT_NE(before, u"88.80"_s);
+    const QString newer = QDir(folder).filePath(u"Preisliste_Lieferant_neu.txt"_s);
+    {
+        QFile prices(newer);
+        ASSERT_TRUE(prices.open(QIODevice::WriteOnly));
+        prices.write("\xEF\xBB\xBFPreis;Artikel;W\xC3\xA4hrung;Land;Version\r\n88.80;"
+            + shownPart.toUtf8() + ";EUR;DE;1\r\n");
+    }
+    OpenWizard(newer, [&](TFormPreisExcelImport &wizard) {
+        EXPECT_EQ(wizard.VariantChooser->GetSelectedVariant(), u"Lieferant"_s);
+        for (const int page : { 1, 2, 3 }) {
+            Click(wizard.ButtonPanel, btWeiter);
+            ASSERT_EQ(wizard.CurrentPage(), page);
+        }
+        ASSERT_TRUE(wizard.SettingsOK);
+        WhenPriceChoiceShown();
+        Click(wizard.ButtonPanel, btStarten);
+        ASSERT_TRUE(WaitUntil([&] { return wizard.RunDone; }));
+        EXPECT_TRUE(wizard.Result);
+        Click(wizard.ButtonPanel, btEnde);
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_DOUBLE_EQ(StoredPrice(shownPart).toDouble(), 88.8);
+    EXPECT_TRUE(WaitUntil([&] { return PriceShown(*list, shownPart) == u"88.80"_s; }))
+        << "the parts list still shows " << PriceShown(*list, shownPart).toStdString();
     SavePicture(u"price_wizard"_s);
+
+    // a price update of the catalogue, in the catalogue's own layout (tabs,
+    // material first), while the user's variant stays chosen
+    ASSERT_EQ(config.ReadString(TFormPreisExcelImport::VariantKey, QString()), u"Lieferant"_s);
+    const QString package = QDir(folder).filePath(u"update_P"_s);
+    ASSERT_TRUE(QDir().mkpath(package));
+    {
+        QFile prices(QDir(package).filePath(u"preise.txt"_s));
+        ASSERT_TRUE(prices.open(QIODevice::WriteOnly));
+        prices.write("Material\tPreis\tWaehrung\tLand\tVersion\r\n" + shownPart.toUtf8()
+            + "\t12,34\tEUR\tDE\t1\r\n");
+    }
+    TPriceUpdateStep update;
+    update.Config = &config;
+    update.ImportFolder = QDir(folder).filePath(u"import"_s);
+    ASSERT_TRUE(QDir().mkpath(update.ImportFolder));
+    TZubUpdateItem item;
+    item.Number = u"900"_s;
+    EXPECT_TRUE(update.ImportPriceUpdate(item, package));
+    EXPECT_DOUBLE_EQ(StoredPrice(shownPart).toDouble(), 12.34)
+        << "the vendor's file was read with the catalogue's columns";
+    EXPECT_TRUE(config.Variant.isEmpty());
 }
 
 TEST_F(PriceWizardJourney, OfferedPriceList_LoadedWithTheShippedLayout_ChangesThePrices)

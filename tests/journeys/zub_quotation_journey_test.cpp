@@ -2,14 +2,16 @@
 // order page is the quotation main page on the dealer's quotation database
 // beside the catalogue. The user orders a part from the parts list into a
 // new basket, makes the quote in the quote wizard, prints it (which
-// finalises it) into the preview and opens the report on quotes and orders
+// finalises it) into the preview, exports it as text files and by e-mail
+// through the desktop's mail client, and opens the report on quotes and orders
 // from the menu "Angebot-/Bestellsystem". A quote in the dealer's second
 // currency shows the converted prices to the cent in its grid and its PDF; a
 // quantity edited in the items grid is kept and printed. A new quotation
 // database is made in the wizard and takes the catalogue's suppliers over;
 // an older one is converted when the page connects to it. A part goes into a
 // basket chosen in the basket chooser, and the quote's customer is entered in
-// the address manager.
+// the address manager, which refuses a customer without a name and, closed,
+// leaves the wizard's choice as it was.
 
 #include "zub_order_journey_helpers.h"
 
@@ -23,7 +25,9 @@
 #include "controls/zub_edit_controls.h"
 #include "orders/zub_order_address.h"
 #include "orders/zub_order_records.h"
+#include "orders/widgets/zub_email_dialogs.h"
 #include "orders/widgets/zub_std_dlg_menge.h"
+#include "orders/zub_email.h"
 #include "print/widgets/zub_preview_form.h"
 #include "quotation/widgets/zub_address_manager.h"
 #include "quotation/widgets/zub_address_select.h"
@@ -57,6 +61,8 @@
 #include <QMenu>
 #include <QPdfDocument>
 #include <QProgressBar>
+#include <QDirIterator>
+#include <QScopeGuard>
 #include <QSet>
 #include <QRadioButton>
 #include <QDialogButtonBox>
@@ -459,6 +465,80 @@ TEST_F(QuotationJourney, PartOrdered_QuoteMadePrintedAndReported)
     EXPECT_TRUE(QFileInfo::exists(exportFile));
     EXPECT_TRUE(QFileInfo::exists(folder + u"/quote_basket.txt"_s));
 
+    // the final quote by e-mail through the desktop's mail client, the
+    // variant "E-Mail-Optionen..." offers: a stand-in "xdg-email" on PATH
+    // copies what it is given, and finds the files still there
+    const QString bin = folder + u"/bin"_s;
+    const QString received = folder + u"/received"_s;
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QDir().mkpath(received));
+    {
+        QFile script(bin + u"/xdg-email"_s);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "out='" + QFile::encodeName(received) + "'\n"
+                     "while [ $# -gt 0 ]; do\n"
+                     "  case \"$1\" in\n"
+                     "    --attach) cp \"$2\" \"$out/\" || exit 4; shift 2;;\n"
+                     "    *) shift;;\n"
+                     "  esac\n"
+                     "done\n"
+                     "touch \"$out/done\"\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + oldPath);
+    const auto restorePath = qScopeGuard([&oldPath] { qputenv("PATH", oldPath); });
+    bool setupShown = false;
+    WhenModal<TFormEmailSetup>([&setupShown](TFormEmailSetup &setup) {
+        setupShown = true;
+        ASSERT_TRUE(setup.RadioMapi->isVisible());
+        QTest::mouseClick(
+            setup.RadioMapi, Qt::LeftButton, {}, QPoint(6, setup.RadioMapi->height() / 2));
+        EXPECT_TRUE(setup.RadioMapi->isChecked());
+        auto *buttons = setup.findChild<QDialogButtonBox *>();
+        ASSERT_NE(buttons, nullptr);
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    ChooseFromMenu(*window, u"Optionen1"_s, u"EmailOptionen1"_s);
+    ASSERT_TRUE(
+        WaitUntil([&] { return setupShown && QApplication::activeModalWidget() == nullptr; }));
+    QString mailInformation;
+    WhenMenuShown(page->MenuExportQuote);
+    WhenModal<TFormExportBasket>([&mailInformation](TFormExportBasket &dialog) {
+        QTest::mouseClick(dialog.Rg_ExportItems[2], Qt::LeftButton);
+        // on the check box's square: the box is wider than its text
+        QTest::mouseClick(
+            dialog.cb_Email, Qt::LeftButton, {}, QPoint(6, dialog.cb_Email->height() / 2));
+        if (!dialog.WithEmail()) {
+            ADD_FAILURE() << "the e-mail check box did not take the click";
+            dialog.reject();
+            return;
+        }
+        WhenQuestionAnswered(u"OK"_s, &mailInformation);
+        QTest::mouseClick(dialog.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+    });
+    QTest::mouseClick(page->btnExport, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([&] {
+        return !mailInformation.isEmpty() && QApplication::activeModalWidget() == nullptr;
+    })) << mailInformation.toStdString();
+    EXPECT_TRUE(mailInformation.contains(u"Export abgeschlossen!"_s))
+        << mailInformation.toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(received + u"/done"_s); }))
+        << "the mail client did not finish";
+    const QStringList attached = QDir(received).entryList({ u"*.txt"_s }, QDir::Files);
+    EXPECT_EQ(attached.size(), 2) << attached.join(u' ').toStdString();
+    for (const QString &name : attached) {
+        QDirIterator kept(DesktopMailFolder(), { name }, QDir::Files, QDirIterator::Subdirectories);
+        ASSERT_TRUE(kept.hasNext()) << "kept for the client until the program ends: "
+                                    << name.toStdString();
+        QFile original(kept.next());
+        QFile copy(received + u'/' + name);
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), original.readAll()) << name.toStdString();
+    }
+
     // the order made from the final quote in the order wizard: its number
     // typed, then saved with the start button
     bool orderShown = false;
@@ -859,6 +939,49 @@ TEST_F(QuotationJourney, BasketChosen_CustomerEnteredForTheQuote)
                 zip = edit->text();
         }
         EXPECT_EQ(zip, u"50667"_s);
+
+        // the manager again: a customer without company and name is refused
+        // with the field named; closing the manager keeps the page's choice
+        // and its fields
+        const QString shownCustomer = chooser->cbxCustomer->DisplayText();
+        QString refusal;
+        bool stillOpen = false;
+        WhenModal<TFormAddresses>([&](TFormAddresses &manager) {
+            WhenModal<TFormDatensatzRecordEdit>([&](TFormDatensatzRecordEdit &dialog) {
+                const int index = dialog.Controls.IndexOfField(u"U_CUSTNO"_s);
+                ASSERT_GE(index, 0);
+                QWidget *control = EditControlGetControl(dialog.Controls.Editors[index]);
+                auto *edit = qobject_cast<QLineEdit *>(control);
+                if (edit == nullptr && control != nullptr)
+                    edit = control->findChild<QLineEdit *>();
+                ASSERT_NE(edit, nullptr);
+                edit->setFocus();
+                QTest::keyClicks(edit, u"K-6002"_s);
+                WhenQuestionAnswered(u"OK"_s, &refusal);
+                QTest::mouseClick(dialog.PanelButtons->GetButton(btOK), Qt::LeftButton);
+                stillOpen = dialog.isVisible();
+                if (TQKControlButton *cancel = dialog.PanelButtons->GetButton(btAbbrechen))
+                    QTest::mouseClick(cancel, Qt::LeftButton);
+                else
+                    dialog.reject();
+            });
+            QTest::mouseClick(NewButton(*manager.UserGrid), Qt::LeftButton);
+            Settle();
+            QTest::mouseClick(manager.Buttons->GetButton(btSchliessen), Qt::LeftButton);
+        });
+        QTest::mouseClick(chooser->btnAddCustomer, Qt::LeftButton);
+        EXPECT_TRUE(refusal.contains(u"Feld Name darf nicht leer sein"_s)) << refusal.toStdString();
+        EXPECT_TRUE(stillOpen) << "the customer without a name was taken";
+        EXPECT_EQ(chooser->UserCount(), customers + 1);
+        EXPECT_EQ(chooser->SelectedUserId(), added);
+        EXPECT_EQ(chooser->cbxCustomer->DisplayText(), shownCustomer);
+        EXPECT_EQ(chooser->cbxAddresses->DisplayText(), deliveryText);
+        QString zipAfter = u"no PLZ field"_s;
+        for (QLineEdit *edit : wizard.findChildren<QLineEdit *>(u"edtZipCode"_s)) {
+            if (edit->isVisible())
+                zipAfter = edit->text();
+        }
+        EXPECT_EQ(zipAfter, u"50667"_s) << "the address fields were emptied";
         SaveWidgetPicture(wizard, u"quotation_quote_customer"_s);
         QTest::mouseClick(wizard.ButtonPanel->GetButton(btStarten), Qt::LeftButton);
     });

@@ -11,7 +11,9 @@
 
 #include "authoring/widgets/zub_record_grid.h"
 #include "config/zub_config.h"
+#include "orders/zub_order_records.h"
 #include "ui/widgets/zub_button_panel.h"
+#include "ui/zub_interaction.h"
 
 #include "dialog_driver.h"
 #include "zub_quotation_h2_fixture.h"
@@ -20,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeView>
 
@@ -331,6 +334,56 @@ TEST_F(QuotationGrids, UserGrid_NewRecordGetsIdAndType_ForeignTypesIgnored)
     EXPECT_EQ(RowOf(users.Grid, user.Id()), 0);
 }
 
+// A customer is chosen by company and name: one without either is refused,
+// new or changed, and the user is told which field is missing.
+TEST_F(QuotationGrids, UserGrid_RefusesAUserWithoutCompanyAndName)
+{
+    // what the user is told
+    struct TTold : IQKMessageSink {
+        int Message(const QString &text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override
+        {
+            Texts += text;
+            return mrOk;
+        }
+        QStringList Texts;
+    } told;
+    SetMessageSink(&told);
+    const auto restore = qScopeGuard([] { SetMessageSink(nullptr); });
+    TFormUserGrid users(&host);
+    users.SetUserType(UserTypeCustomer);
+    const struct {
+        const char *Name;
+        QString Company, UserName;
+        bool Taken;
+    } cases[] = {
+        { "company and name", u"Firma"_s, u"Meier"_s, true },
+        { "company only", u"Firma"_s, QString(), true },
+        { "name only", QString(), u"Meier"_s, true },
+        { "neither", QString(), QString(), false },
+        { "blanks only", u"  "_s, u" "_s, false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOrderUser user;
+        user.InitNew(dbs);
+        users.PrepareNewRecord(user);
+        user.SetCompany(c.Company);
+        user.SetName(c.UserName);
+        told.Texts.clear();
+        bool ok = !c.Taken;
+        users.CheckDuplicate(nullptr, user, ok);
+        EXPECT_EQ(ok, c.Taken);
+        EXPECT_EQ(told.Texts.filter(u"Feld Name darf nicht leer sein"_s).size(), c.Taken ? 0 : 1)
+            << told.Texts.join(u'\n').toStdString();
+        if (c.Taken)
+            continue;
+        // a change that empties both is refused as well
+        ok = true;
+        users.CheckChangedKey(nullptr, user, ok);
+        EXPECT_FALSE(ok);
+    }
+}
+
 // --- the address chooser and panel ---------------------------------------------------------
 
 class AddressChooser : public QuotationGrids
@@ -434,6 +487,9 @@ TEST_F(AddressChooser, New_OpensTheManager_KeepsTheChosenCustomer)
     TFormAddressSelect chooser(&host);
     chooser.SetUserType(UserTypeCustomer);
     chooser.SelectUser(meier);
+    chooser.SelectAddress(meierCity);
+    int customerEvents = 0;
+    chooser.OnCustomerChanged = [&](QObject *) { ++customerEvents; };
     bool shown = false;
     zubtest::WhenModalShown([&](QWidget *dialog) {
         auto *manager = qobject_cast<TFormAddresses *>(dialog);
@@ -449,6 +505,11 @@ TEST_F(AddressChooser, New_OpensTheManager_KeepsTheChosenCustomer)
     EXPECT_TRUE(shown);
     EXPECT_EQ(chooser.UserCount(), 3);
     EXPECT_EQ(chooser.SelectedUserId(), meier);
+    EXPECT_EQ(chooser.cbxCustomer->DisplayText(), u"Firma, Meier"_s);
+    // the chosen address stays too; nothing that follows the customer is emptied
+    EXPECT_EQ(chooser.SelectedAddressId(), meierCity);
+    EXPECT_EQ(chooser.cbxAddresses->DisplayText(), u"Büro (Ulm)"_s);
+    EXPECT_EQ(customerEvents, 0);
 }
 
 TEST_F(AddressChooser, Panel_ViewFollowsTheChoice_EventsCarryIds)

@@ -3,7 +3,9 @@
 // SMTP server (aiosmtpd, started with Debian's interpreter on 127.0.0.1,
 // STARTTLS and a login): the whole run from the dialog for a quote, and an
 // order whose order-exchange file a plug-in names; the files the export
-// wrote are deleted after sending, the plug-in's file stays.
+// wrote are deleted after sending, the plug-in's file stays. Through the
+// desktop's mail client (a stand-in "xdg-email" on PATH that copies what it
+// is given) the files stay in the program's private mail folder.
 
 #include "quotation/widgets/zub_export_basket.h"
 
@@ -22,6 +24,8 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace exporttest;
@@ -189,6 +193,64 @@ TEST_F(ExportDialog, XmlType_IsNotSupported)
     TExportOwnerForm page;
     zubtest::WhenModalShown([](QWidget *dialog) { ClickButton(dialog, btOK); });
     EXPECT_THROW(ExportQuotation(&page, order, 0, orders, config), QKException);
+}
+
+// The desktop's mail client gets the files after the program has handed the
+// mail over: they stay, whole, in the private folder the program keeps for
+// such attachments until it ends.
+TEST_F(ExportDialog, DesktopClient_KeepsTheAttachmentsForTheClient)
+{
+    const QString bin = TmpPath(u"bin"_s);
+    const QString received = TmpPath(u"received"_s);
+    ASSERT_TRUE(QDir().mkpath(bin));
+    ASSERT_TRUE(QDir().mkpath(received));
+    {
+        QFile script(QDir(bin).filePath(u"xdg-email"_s));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "out='" + QFile::encodeName(received) + "'\n"
+                     "while [ $# -gt 0 ]; do\n"
+                     "  case \"$1\" in\n"
+                     "    --attach) cp \"$2\" \"$out/\" || exit 4; shift 2;;\n"
+                     "    *) shift;;\n"
+                     "  esac\n"
+                     "done\n"
+                     "touch \"$out/done\"\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    const auto restore = qScopeGuard([&path] { qputenv("PATH", path); });
+    TQKEmail email(&config);
+    email.SetSystemName(u"MAPI"_s);
+    email.SetSetupDone(true);
+
+    StoreOrder(true, false);
+    QStringList files;
+    {
+        TQuotationExport run(nullptr, order, 0, orders, config);
+        run.WithEmail = true;
+        ASSERT_TRUE(run.ExportAsText());
+        files = run.Files();
+    }
+    ASSERT_EQ(files.size(), 2);
+    const QString kept = QDir(DesktopMailFolder()).absolutePath() + u'/';
+    for (const QString &file : std::as_const(files)) {
+        EXPECT_TRUE(QFileInfo::exists(file)) << "still there for the client: " << file.toStdString();
+        EXPECT_TRUE(QFileInfo(file).absoluteFilePath().startsWith(kept)) << file.toStdString();
+    }
+    const QString done = QDir(received).filePath(u"done"_s);
+    for (QDeadlineTimer wait(120000); !QFileInfo::exists(done) && !wait.hasExpired();)
+        QTest::qWait(20);
+    ASSERT_TRUE(QFileInfo::exists(done)) << "the mail client did not finish";
+    for (const QString &file : std::as_const(files)) {
+        QFile original(file);
+        QFile copy(QDir(received).filePath(QFileInfo(file).fileName()));
+        ASSERT_TRUE(original.open(QIODevice::ReadOnly)) << file.toStdString();
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly)) << "the client got " << file.toStdString();
+        EXPECT_EQ(copy.readAll(), original.readAll());
+    }
 }
 
 // The SMTP server of the e-mail tests (tests/orders/smtp_test_server.py).

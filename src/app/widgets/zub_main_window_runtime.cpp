@@ -618,11 +618,14 @@ void TMainWindow::ConnectMenuCommands()
             auto *prices = qobject_cast<TFormPreisDlg *>(m_priceDialog.data());
             if (prices == nullptr)
                 return;
-            if (prices->ShowModal() != QDialog::Accepted)
-                return;
-            if (!prices->OldFormat)
+            const bool accepted = prices->ShowModal() == QDialog::Accepted;
+            if (accepted && !prices->OldFormat)
                 choosePrices();
-            SettingsChanged();
+            // an import in the wizard counts as well, however the dialog closed
+            if (accepted || prices->PricesImported) {
+                RefreshPages();
+                SettingsChanged();
+            }
         });
 }
 

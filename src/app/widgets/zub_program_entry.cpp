@@ -185,9 +185,11 @@ void RegisterAppServices()
         [](const QString &priceFile, const QString &logFile, bool keepOldPrices, bool fillPrices) {
             int errors = 0;
             int warnings = 0;
-            // the main window answers the configuration and the database
-            return RunPriceImport(GetMainForm(), priceFile, logFile, true, false, keepOldPrices,
-                fillPrices, errors, warnings);
+            // the main window answers the configuration and the database; the
+            // vendor's file is read with the catalogue's own layout, never with
+            // the one the user made for a supplier's files
+            return RunPriceImport(GetMainForm(), TPriceImportLayout::Catalogue, priceFile, logFile,
+                true, false, keepOldPrices, fillPrices, errors, warnings);
         });
     // the standard order window: order lists, header, basket and addresses
     MainWindowFactories().standardOrderPage

@@ -147,7 +147,8 @@ public:
     std::unique_ptr<TZubDatenSatz> NewRecordObject();
     // A copy of the focused row's record; nullptr when no row is focused.
     const TZubRecord *GetCurrentRecord();
-    void CheckChangedKey(TFormDatensatzRecordEdit *dialog, TZubDatenSatz &record, bool &ok);
+    virtual void CheckChangedKey(
+        TFormDatensatzRecordEdit *dialog, TZubDatenSatz &record, bool &ok);
     void AddColumn(const QString &table, const QString &field, bool visible, int width, int index,
         const QStringList &languages, const QString &caption);
     struct TColumnSpec {

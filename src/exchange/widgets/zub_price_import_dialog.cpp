@@ -76,7 +76,10 @@ TFormPreisDlg::TFormPreisDlg(QWidget *owner)
     // settings (the column mapping) the loading uses
     BtnSetup = ButtonPanel->AddCustomButton(
         u"BtnSetup"_s, TranslateW(u"!!Importeinstellungen..."_s), 160);
-    BtnSetup->OnClick = [this](QObject *) { ShowPriceImportWizard(this, Fne1->Text()); };
+    BtnSetup->OnClick = [this](QObject *) {
+        if (ShowPriceImportWizard(this, Fne1->Text()))
+            PricesImported = true;
+    };
     ButtonPanel->SetClickEvent(btAbbrechen, [this](QObject *) {
         Cancelled = true;
         reject();
@@ -98,6 +101,7 @@ void TFormPreisDlg::Prepare()
     TZubConfig &config = *GetConfig();
     BtnLoad->setEnabled(true);
     Cancelled = false;
+    PricesImported = false;
     lb_info->hide();
     Bar1->hide();
     // a relative name is the catalogue folder's, as every path of the catalogue
@@ -209,7 +213,10 @@ bool TFormPreisDlg::ImportPriceFile(const QString &fileName)
     TZubConfig &config = *GetConfig();
     int errors = 0;
     int warnings = 0;
-    const bool ok = RunPriceImport(this, fileName, logFile, true, false,
+    PricesImported = true;
+    // the user's own price file: with the layout the user chose for such files
+    const bool ok = RunPriceImport(this, TPriceImportLayout::UsersChoice, fileName, logFile, true,
+        false,
         config.ReadBool(u"VIEWER\\Preis\\AltePreisDatei"_s, false), config.IsFillPrice(), errors,
         warnings);
     if (ok) {

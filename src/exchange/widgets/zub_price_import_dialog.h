@@ -39,6 +39,10 @@ public:
     bool LanguagePrefix = false;
     bool OldFormat = false;
     bool Cancelled = false;
+    // A price import ran since the dialog was shown (by "Preise jetzt laden"
+    // or in the wizard), however the dialog closes: the pages that show
+    // prices read them again.
+    bool PricesImported = false;
     // The file filter of the file dialog.
     QString Filter;
     // The private folder the last archive was unpacked into (gone after the

@@ -236,7 +236,7 @@ void TFormPreisExcelImport::BuildPages()
     });
 }
 
-void TFormPreisExcelImport::Prepare()
+void TFormPreisExcelImport::Prepare(bool usersVariant)
 {
     if (!m_built) {
         BuildPages();
@@ -248,7 +248,7 @@ void TFormPreisExcelImport::Prepare()
     VariantChooser->FillList();
     m_choosing = false;
     // the variant the user chose last, when it still holds its settings
-    QString variant = GetConfig()->ReadString(VariantKey, QString());
+    QString variant = usersVariant ? GetConfig()->ReadString(VariantKey, QString()) : QString();
     if (!variant.isEmpty() && !GetConfig()->GetVariants().contains(variant))
         variant.clear();
     UseVariant(variant);
@@ -518,24 +518,25 @@ void TFormPreisExcelImport::EndClick()
         close();
 }
 
-void ShowPriceImportWizard(QWidget *owner, const QString &file)
+bool ShowPriceImportWizard(QWidget *owner, const QString &file)
 {
     TFormPreisExcelImport wizard(owner);
     wizard.Prepare();
     if (!file.trimmed().isEmpty() && QFileInfo(file).isFile())
         wizard.FilenameEditPreis->SetFiles({ file });
     wizard.ShowModal();
+    return wizard.RunDone;
 }
 
-bool RunPriceImport(QWidget *owner, const QString &fileText, const QString &logFile,
-    bool keepDelete, bool logUtf16, bool oldFormat, bool fillZeroPrices, int &errorCount,
-    int &warningCount)
+bool RunPriceImport(QWidget *owner, TPriceImportLayout layout, const QString &fileText,
+    const QString &logFile, bool keepDelete, bool logUtf16, bool oldFormat, bool fillZeroPrices,
+    int &errorCount, int &warningCount)
 {
     auto wizard = std::make_unique<TFormPreisExcelImport>(owner);
     wizard->MarkLogLines = true;
     if (QWidget *main = GetMainForm(); main && main->isVisible())
         wizard->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    wizard->Prepare();
+    wizard->Prepare(layout == TPriceImportLayout::UsersChoice);
     if (!keepDelete)
         wizard->CheckBoxDelete->setChecked(false);
     wizard->cb_FillPreisWithText->setChecked(fillZeroPrices);

@@ -6,8 +6,9 @@
 // (import kind 17), 3 the check of the settings, 4 the run with its log.
 // The price file dialog opens it for the user to make, name and keep a
 // mapping (ShowPriceImportWizard); the program starts it unattended through
-// RunPriceImport, which loads the stored settings of the variant the user
-// chose last and runs at once on the import page.
+// RunPriceImport, which loads the stored settings (of the variant the user
+// chose last for the user's own price files, of the standard configuration
+// for a catalogue's price update) and runs at once on the import page.
 
 #include "exchange/widgets/zub_import_wizard_form.h"
 
@@ -43,8 +44,9 @@ public:
     ~TFormPreisExcelImport() override;
 
     // Builds the pages once the configuration is reachable (by the owner or
-    // SetConfig), loads the settings and shows page 0.
-    void Prepare();
+    // SetConfig), loads the settings (of the variant the user chose last, or
+    // of the standard configuration) and shows page 0.
+    void Prepare(bool usersVariant = true);
 
     void ShowPage(int index) override;
     void UpdateButtons() override;
@@ -104,13 +106,19 @@ private:
 };
 
 // The wizard for the user (modal): the stored settings of the variant chosen
-// last, the file given (when it exists) on its first page.
-void ShowPriceImportWizard(QWidget *owner, const QString &file);
+// last, the file given (when it exists) on its first page. True when the
+// user ran an import in it (the prices shown may have changed).
+bool ShowPriceImportWizard(QWidget *owner, const QString &file);
 
-// The unattended run: the stored settings, the files of the (multi-value)
+// Whose column layout an unattended price import reads its files with: the
+// one the user chose last for the user's own (supplier) files, or the
+// catalogue's own, which a catalogue's price update is made for.
+enum class TPriceImportLayout { UsersChoice, Catalogue };
+
+// The unattended run: the stored settings of the layout, the files of the (multi-value)
 // text, the log written to logFile when one is given (UTF-16 or 8-bit);
 // without keepDelete the price table is never emptied first. The wizard's
 // result; the importer's error and warning counts.
-bool RunPriceImport(QWidget *owner, const QString &fileText, const QString &logFile,
-    bool keepDelete, bool logUtf16, bool oldFormat, bool fillZeroPrices, int &errorCount,
-    int &warningCount);
+bool RunPriceImport(QWidget *owner, TPriceImportLayout layout, const QString &fileText,
+    const QString &logFile, bool keepDelete, bool logUtf16, bool oldFormat, bool fillZeroPrices,
+    int &errorCount, int &warningCount);

@@ -3,12 +3,16 @@
 #include "quotation/zub_quotation_addresses.h"
 #include "quotation/zub_quotation_selects.h"
 
+#include "authoring/widgets/zub_record_edit_dialog.h"
 #include "catalogue/zub_datensatz.h"
 #include "catalogue/zub_dbs_base.h"
+#include "controls/zub_edit_controls.h"
+#include "foundation/text/zub_format.h"
 #include "foundation/text/zub_string_utils.h"
 #include "orders/zub_order_records.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_file_dialogs.h"
+#include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 
 #include <QAction>
@@ -24,6 +28,25 @@ namespace
 using QuotationTable::Users;
 const QString Addresses = QuotationTable::Addresses;
 const QString AddressFilter = u"!!Adressen(*.txt)|*.txt"_s;
+
+// The user has a company or a name; otherwise the user is told, the name's
+// input takes the focus and the record is not saved.
+bool HasNameOrTells(TFormDatensatzRecordEdit *dialog, const TZubDatenSatz &record)
+{
+    const TZubRecord &values = record.GetRecord();
+    if (!values.ValueOrEmpty(u"U_COMPANY"_s).trimmed().isEmpty()
+        || !values.ValueOrEmpty(u"U_NAME"_s).trimmed().isEmpty())
+        return true;
+    const int index = dialog ? dialog->Controls.IndexOfField(u"U_NAME"_s) : -1;
+    QString caption = index >= 0 ? dialog->Controls.LabelCaption(index).trimmed() : QString();
+    if (caption.isEmpty())
+        caption = TranslateW(u"!!Name"_s);
+    if (index >= 0)
+        dialog->Controls.FocusEditor(index);
+    NotifyUser(WideFormat(TranslateW(u"!!Feld %s darf nicht leer sein"_s), { caption }),
+        mtInformation);
+    return false;
+}
 
 } // namespace
 
@@ -143,6 +166,24 @@ void TFormUserGrid::DatabaseNotification(int kind, const QString &table, TZubDbs
         && record->ValueOrEmpty(u"U_TYPE"_s) != UserTypeText())
         return;
     TOrderZubGridForm::DatabaseNotification(kind, table, database, keyValues, record);
+}
+
+void TFormUserGrid::CheckDuplicate(
+    TFormDatensatzRecordEdit *dialog, TZubDatenSatz &record, bool &ok)
+{
+    ok = HasNameOrTells(dialog, record);
+    if (ok)
+        TOrderZubGridForm::CheckDuplicate(dialog, record, ok);
+}
+
+void TFormUserGrid::CheckChangedKey(
+    TFormDatensatzRecordEdit *dialog, TZubDatenSatz &record, bool &ok)
+{
+    if (!HasNameOrTells(dialog, record)) {
+        ok = false;
+        return;
+    }
+    TOrderZubGridForm::CheckChangedKey(dialog, record, ok);
 }
 
 void TFormUserGrid::ExportClick()

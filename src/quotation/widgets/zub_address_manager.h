@@ -37,6 +37,11 @@ public:
     void PrepareNewRecord(TZubDatenSatz &record) override;
     void DatabaseNotification(int kind, const QString &table, TZubDbsBase *database,
         const QStringList &keyValues, const TZubRecord *record) override;
+    // A customer, dealer or supplier is chosen by its company and name: one
+    // without either is refused with a message that names the name field.
+    void CheckDuplicate(TFormDatensatzRecordEdit *dialog, TZubDatenSatz &record, bool &ok) override;
+    void CheckChangedKey(
+        TFormDatensatzRecordEdit *dialog, TZubDatenSatz &record, bool &ok) override;
 
     // The file dialogs, then the exchange.
     void ExportClick();

@@ -255,9 +255,29 @@ void TFormAddressSelect::AddressChosen(int index)
 
 void TFormAddressSelect::AddCustomerClick()
 {
-    const QString previous = SelectedUserId();
+    const QString previousUser = SelectedUserId();
+    const QString previousAddress = SelectedAddressId();
     ShowAddressManager(this, m_userType);
-    SelectUser(previous);
+    // the users and addresses again, with what the manager changed; the
+    // choice the form held stays, so nothing that follows it is emptied
+    ReloadUsers();
+    int user = -1;
+    for (int i = 0; i < m_users.Count() && user < 0; ++i) {
+        if (Value(*m_users.GetRecord(i), u"U_ID") == previousUser)
+            user = i;
+    }
+    if (user < 0) {
+        // the chosen user is gone
+        if (!previousUser.isEmpty())
+            UserChosen(-1);
+        return;
+    }
+    m_selectedUser = user;
+    cbxCustomer->SetSelectedIndex(user);
+    cbxCustomer->SetDisplayText(UserText());
+    SelectAddress(previousAddress);
+    if (OnAddressChanged)
+        OnAddressChanged(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -587,6 +607,10 @@ void TFormSelectAddress::ChooserUserChanged()
 
 void TFormSelectAddress::ChooserAddressChanged()
 {
+    // the user's fields as they are stored now (the address manager may have
+    // changed them)
+    if (const TZubRecord *user = m_chooser->SelectedUserRow())
+        m_view->ShowUserRow(user);
     const TZubRecord *address = m_chooser->SelectedAddressRow();
     if (address)
         m_view->ShowAddressRow(address);

@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -128,11 +127,11 @@ QString TQuotationExport::UserPart() const
 
 QString TQuotationExport::MailFolder()
 {
-    if (!m_mailFolder)
-        m_mailFolder = std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/OrderTemp-XXXXXX"_s);
-    if (!m_mailFolder->isValid())
-        throw QKException(m_mailFolder->errorString());
-    return m_mailFolder->path();
+    // the private folder of the desktop's mail attachments, kept until the
+    // program ends; a folder of this export's own inside it
+    if (m_mailFolder.isEmpty())
+        m_mailFolder = NewDesktopMailAttachmentFolder();
+    return m_mailFolder;
 }
 
 QString TQuotationExport::ProposedFileName(bool html)
@@ -207,9 +206,12 @@ bool TQuotationExport::WriteExport(const QString &fileName, bool html)
         result = WriteOrderExchangeFile(
             m_kind, m_order, *exporter, m_files, m_dbs.GetConfig(), Plugins);
     if (WithEmail) {
+        m_handedToClient = false;
         if (result)
             result = SendExportMail(*exporter, m_files);
-        DeleteMailedFiles();
+        // the desktop's mail client reads the attachments after the hand-over
+        if (!(result && m_handedToClient))
+            DeleteMailedFiles();
     }
     if (!result)
         ShowExportErrors(*exporter);
@@ -220,13 +222,16 @@ void TQuotationExport::DeleteMailedFiles()
 {
     // only what this export wrote into its own folder goes; a file whose name
     // a plug-in chose elsewhere stays for the plug-in
-    if (!m_mailFolder)
+    if (m_mailFolder.isEmpty())
         return;
-    const QString folder = QDir(m_mailFolder->path()).absolutePath() + u'/';
+    const QString folder = QDir(m_mailFolder).absolutePath() + u'/';
     for (const QString &file : std::as_const(m_files)) {
         if (QFileInfo(file).absoluteFilePath().startsWith(folder))
             QFile::remove(file);
     }
+    // the folder goes with its last file; the next mail gets a new one
+    if (QDir().rmdir(m_mailFolder))
+        m_mailFolder.clear();
 }
 
 bool TQuotationExport::SendExportMail(TFileExportQuoteBase &exporter, const QStringList &files)
@@ -256,6 +261,7 @@ bool TQuotationExport::SendExportMail(TFileExportQuoteBase &exporter, const QStr
     exporter.WriteSummary(email.EmailText);
     email.EmailFiles = files;
     const bool sent = email.Send(true);
+    m_handedToClient = sent && email.GetEmailSystem() == qkdMapi;
     if (!sent && !email.LastError.isEmpty())
         exporter.GetFieldNames().append(email.LastError);
     return sent;

@@ -6,7 +6,9 @@
 // that writes the files beside the quotation project file (after a save
 // dialog) or, for e-mail, into a private temporary folder, writes the
 // order-exchange file of an order and mails the files with the plain-text
-// summary as body.
+// summary as body. Files handed to the desktop's mail client stay until the
+// program ends (the client reads them later), in the folder the program
+// keeps for such attachments; files sent over SMTP are deleted once sent.
 
 #include "ui/widgets/zub_form.h"
 
@@ -18,7 +20,6 @@
 class QCheckBox;
 class QGroupBox;
 class QRadioButton;
-class QTemporaryDir;
 class TAPIPluginManager;
 class TFileExportQuoteBase;
 class TOrder;
@@ -88,6 +89,8 @@ private:
     QString UserPart() const;
     QString MailFolder();
     void DeleteMailedFiles();
+    // The last mail went to the desktop's mail client, which reads the files later.
+    bool m_handedToClient = false;
 
     QWidget *m_owner;
     TOrder &m_order;
@@ -95,7 +98,8 @@ private:
     TZubDbsBase &m_dbs;
     TZubConfig &m_config;
     QStringList m_files;
-    std::unique_ptr<QTemporaryDir> m_mailFolder;
+    // This export's own folder for the mail's files.
+    QString m_mailFolder;
 };
 
 // Runs the dialog modally, owned by the main page, and the chosen export of

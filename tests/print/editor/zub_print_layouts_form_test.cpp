@@ -11,11 +11,17 @@
 #include "print/zub_print_layout_structure.h"
 #include "print/zub_print_partslist_objects.h"
 
+#include "print/editor/widgets/zub_print_page_view.h"
+
 #include "config/zub_config.h"
+#include "ui/zub_interaction.h"
 
 #include "support/zub_test_support.h"
 
+#include <QScopeGuard>
 #include <QTreeWidget>
+#include <QUndoCommand>
+#include <QUndoStack>
 
 using namespace Qt::StringLiterals;
 
@@ -193,6 +199,101 @@ TEST_F(PrintLayoutsForm, OutputDevicesAreInsertedOnceEach)
     EXPECT_EQ(devices->GetChildCount(), 2);
     form.SelectNode(layout);
     EXPECT_EQ(form.InsertNode(u"TPrintDeviceList"_s), nullptr) << "one device list";
+}
+
+// A save writes what changed: a catalogue layout's change leaves the
+// prints' own layouts unstored (their prints keep the program's default),
+// and a change of the parts-list layout leaves the stored list alone.
+TEST_F(PrintLayoutsForm, SaveWritesOnlyTheLayoutsThatChanged)
+{
+    const QString partsListKey = TPrintConfigStkListe::LayoutKey.toString();
+    const QString listKey = TPrintConfigList::RootKey.toString();
+    {
+        TFormPrintLayouts form(nullptr, config);
+        ASSERT_NE(form.NewLayout(0, u"Katalog"_s, true), nullptr);
+        ASSERT_TRUE(form.SaveLayouts());
+        EXPECT_FALSE(form.IsModified());
+    }
+    EXPECT_FALSE(config.KeyExists(partsListKey));
+    EXPECT_TRUE(config.ReadSubKeys(partsListKey).isEmpty()) << "the default is not frozen";
+    {
+        TPrintConfigList stored(nullptr, &config);
+        stored.LoadLayouts(config);
+        EXPECT_EQ(stored.GetLayoutCount(), 1);
+    }
+
+    // the window holds the list as it was loaded; the store changes meanwhile
+    TFormPrintLayouts form(nullptr, config);
+    config.DeleteSubKeys(listKey);
+    TPrintPage *page = ListPage(form);
+    ASSERT_NE(page, nullptr);
+    form.SelectNode(page);
+    ASSERT_NE(form.InsertNode(u"TPrintViewerStkLstObject"_s), nullptr);
+    ASSERT_TRUE(form.SaveLayouts());
+    EXPECT_FALSE(config.ReadSubKeys(partsListKey).isEmpty()) << "the changed layout is stored";
+    TPrintConfigList stored(nullptr, &config);
+    stored.LoadLayouts(config);
+    EXPECT_EQ(stored.GetLayoutCount(), 0) << "the unchanged list was not written again";
+
+    // nothing changed since: a second save writes nothing
+    config.DeleteSubKeys(partsListKey);
+    ASSERT_TRUE(form.SaveLayouts());
+    EXPECT_TRUE(config.ReadSubKeys(partsListKey).isEmpty());
+}
+
+// The question comes before the layout leaves the page view: "Nein" keeps
+// the page shown and its steps to undo.
+TEST_F(PrintLayoutsForm, DeletingALayout_AsksBeforeThePageViewLetsGo)
+{
+    struct TSaysNo : IQKMessageSink {
+        int Message(const QString &text, TMsgDlgType, TMsgDlgButtons, TMsgDlgBtn) override
+        {
+            Asked += text;
+            ShownPage = View ? View->Page() : nullptr;
+            return Answer;
+        }
+        TPrintPageView *View = nullptr;
+        TPrintPage *ShownPage = nullptr;
+        QStringList Asked;
+        int Answer = mrNo;
+    } user;
+    SetMessageSink(&user);
+    const auto restore = qScopeGuard([] { SetMessageSink(nullptr); });
+
+    TFormPrintLayouts form(nullptr, config);
+    TPrintConfigBaseObject *layout = form.NewLayout(0, u"Katalog"_s, true);
+    ASSERT_NE(layout, nullptr);
+    TPrintPage *page = nullptr;
+    std::function<void(TPrintConfigBaseObject &)> find = [&](TPrintConfigBaseObject &at) {
+        for (int i = 0; i < at.GetChildCount() && !page; ++i) {
+            page = dynamic_cast<TPrintPage *>(at.GetChild(i));
+            if (!page)
+                find(*at.GetChild(i));
+        }
+    };
+    find(*layout);
+    ASSERT_NE(page, nullptr);
+    form.SelectNode(layout);
+    // the layout's page on the view, with a step to undo
+    form.PageView->ShowNode(page);
+    form.PageView->UndoStack()->push(new QUndoCommand(u"Schritt"_s));
+    user.View = form.PageView;
+    const int layouts = form.Layouts().GetLayoutCount();
+
+    EXPECT_FALSE(form.DeleteSelectedNode());
+    ASSERT_EQ(user.Asked.size(), 1);
+    EXPECT_TRUE(user.Asked.first().contains(u"löschen?"_s));
+    EXPECT_EQ(user.ShownPage, page) << "asked while the view still shows the page";
+    EXPECT_EQ(form.PageView->Page(), page) << "Nein leaves the view as it was";
+    EXPECT_TRUE(form.PageView->UndoStack()->canUndo());
+    EXPECT_EQ(form.Layouts().GetLayoutCount(), layouts);
+
+    // Ja: the view lets go of the layout, which goes
+    user.Answer = mrYes;
+    EXPECT_TRUE(form.DeleteSelectedNode());
+    EXPECT_EQ(form.PageView->Page(), nullptr);
+    EXPECT_FALSE(form.PageView->UndoStack()->canUndo());
+    EXPECT_EQ(form.Layouts().GetLayoutCount(), layouts - 1);
 }
 
 } // namespace

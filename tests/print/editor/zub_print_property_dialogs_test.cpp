@@ -137,6 +137,20 @@ TEST(PrintPropertyDialogs, Setup_CancelledPrinterSetupKeepsTheStoredSetup)
     EXPECT_EQ(handedOver, QByteArray("stored"));
     EXPECT_NE(dialog.result(), mrOk);
     EXPECT_EQ(Base64Decode(setup->Setup->DataB64.toLatin1()), QByteArray("stored"));
+    EXPECT_EQ(setup->Setup->Name, u"Büro"_s);
+
+    // a named setup without data offers a new name; Abbrechen keeps the old
+    auto *unset = new TPrintDevSetup(&device);
+    unset->Setup->Name = u"Lager"_s;
+    TFormPrintPropertyDlgSetup fresh;
+    fresh.EditSetupFile = [](const QString &) { return int(mrCancel); };
+    fresh.Load(*unset->Setup);
+    ASSERT_TRUE(fresh.ed_SetupName->isEnabled());
+    fresh.ed_SetupName->setText(u"Versand"_s);
+    fresh.BtnSetupClick();
+    EXPECT_NE(fresh.result(), mrOk);
+    EXPECT_EQ(unset->Setup->Name, u"Lager"_s);
+    EXPECT_TRUE(unset->Setup->DataB64.isEmpty());
 }
 
 TEST(PrintPropertyDialogs, Color_TransparentStoresWhiteAndCancelNothing)

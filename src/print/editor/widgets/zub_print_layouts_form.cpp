@@ -181,7 +181,7 @@ TFormPrintLayouts::TFormPrintLayouts(QWidget *owner, TZubConfig &config)
     PageView->OnSelectionChanged
         = [this](const QList<TPrintPageObject *> &objects) { PageSelectionChanged(objects); };
     PageView->OnChanged = [this] {
-        SetModified(true);
+        LayoutChanged(SelectedLayout());
         RefreshNodeTexts();
         if (m_form)
             m_form->RefreshView();
@@ -338,7 +338,7 @@ void TFormPrintLayouts::SelectionChanged()
     m_form->hide();
     m_form->EmbedInto(PanelProperties);
     m_form->OnPropertyChanged = [this](TPrintPropertyForm *) {
-        SetModified(true);
+        LayoutChanged(SelectedLayout());
         RefreshNodeTexts();
     };
 }
@@ -346,16 +346,42 @@ void TFormPrintLayouts::SelectionChanged()
 void TFormPrintLayouts::SetModified(bool modified)
 {
     m_modified = modified;
+    if (!modified) {
+        m_changedFixed.clear();
+        m_listChanged = false;
+    }
     if (TQKControlButton *save = ButtonPanel->GetButtonByName(u"btnSave"_s))
         save->setEnabled(modified);
+}
+
+TPrintConfigBaseObject *TFormPrintLayouts::LayoutOf(TPrintConfigBaseObject *node) const
+{
+    // (a print's own layout has no owner: the walk ends at it)
+    while (node && node->Owner() && node->Owner() != m_layouts.get())
+        node = node->Owner();
+    return node;
+}
+
+void TFormPrintLayouts::LayoutChanged(TPrintConfigBaseObject *layout)
+{
+    if (layout && IsFixedLayout(layout))
+        m_changedFixed.insert(layout);
+    else
+        m_listChanged = true;
+    SetModified(true);
 }
 
 bool TFormPrintLayouts::SaveLayouts()
 {
     try {
-        for (const TFixedLayout &fixed : m_fixed)
-            SaveLayoutBranch(*fixed.Root, m_config, fixed.Kind->FixedKey);
-        m_layouts->SaveLayouts(m_config);
+        // a print's own layout that nobody changed stays unstored: the print
+        // keeps following the program's default
+        for (const TFixedLayout &fixed : m_fixed) {
+            if (m_changedFixed.count(fixed.Root.get()))
+                SaveLayoutBranch(*fixed.Root, m_config, fixed.Kind->FixedKey);
+        }
+        if (m_listChanged)
+            m_layouts->SaveLayouts(m_config);
     } catch (const QKException &e) {
         ShowError(e.WideMessage());
         return false;
@@ -445,7 +471,7 @@ TPrintConfigBaseObject *TFormPrintLayouts::InsertNode(const QString &className)
         return nullptr;
     FillTree();
     SelectNode(added);
-    SetModified(true);
+    LayoutChanged(LayoutOf(added));
     return added;
 }
 
@@ -457,35 +483,35 @@ bool TFormPrintLayouts::DeleteSelectedNode()
     if (!node || IsFixedLayout(node) || !node->Owner())
         return false;
     TPrintConfigBaseObject *owner = node->Owner();
-    // the page view lets go of the nodes before they go
-    PageView->ShowNode(nullptr);
     if (owner == m_layouts.get()) {
-        // nothing is lost before the layouts are saved
+        // nothing is lost before the layouts are saved; asked before the page
+        // view and its steps let go of the layout, so that "Nein" keeps both
         if (AskUser(TranslateW(u"!!Das Layout \"%1\" löschen?"_s).arg(LayoutTitle(*node)),
                 mtConfirmation, mbYesNo, mbYes)
             != mrYes)
             return false;
+        // the page view lets go of the nodes before they go
+        PageView->ShowNode(nullptr);
         delete m_form;
         m_form = nullptr;
         std::unique_ptr<TPrintConfigBaseObject> removed = owner->ReleaseChild(node);
         removed.reset();
         FillTree();
-        SetModified(true);
+        LayoutChanged(nullptr);
         return true;
     }
-    // the panel goes before the node it shows
+    // the page view lets go of the nodes before they go, the panel before
+    // the node it shows
+    PageView->ShowNode(nullptr);
     delete m_form;
     m_form = nullptr;
-    TPrintConfigBaseObject *root = owner;
-    while (root->Owner() && root->Owner() != m_layouts.get())
-        root = root->Owner();
-    // (a layout outside the list has no owner: the walk ends at it)
+    TPrintConfigBaseObject *root = LayoutOf(owner);
     root->NotifyDeleted(node);
     std::unique_ptr<TPrintConfigBaseObject> removed = owner->ReleaseChild(node);
     removed.reset();
     FillTree();
     SelectNode(owner);
-    SetModified(true);
+    LayoutChanged(root);
     return true;
 }
 
@@ -577,7 +603,7 @@ TPrintConfigBaseObject *TFormPrintLayouts::NewLayout(
     SetLayoutName(*layout, name);
     FillTree();
     SelectNode(layout);
-    SetModified(true);
+    LayoutChanged(layout);
     return layout;
 }
 
@@ -591,7 +617,7 @@ TPrintConfigBaseObject *TFormPrintLayouts::CopySelectedLayout(const QString &nam
     SetLayoutName(*copy, name);
     FillTree();
     SelectNode(copy);
-    SetModified(true);
+    LayoutChanged(copy);
     return copy;
 }
 
@@ -606,7 +632,7 @@ bool TFormPrintLayouts::RenameSelectedLayout(const QString &name)
     TPrintConfigBaseObject *selected = NodeOf(TreeNodes->currentItem());
     FillTree();
     SelectNode(selected);
-    SetModified(true);
+    LayoutChanged(layout);
     return true;
 }
 

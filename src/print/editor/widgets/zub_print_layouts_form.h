@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 class QSplitter;
@@ -105,7 +106,9 @@ public:
     // The shown name of a layout: its name (or kind) and its kind.
     static QString LayoutTitle(TPrintConfigBaseObject &layout);
 
-    // Writes every layout back; errors are shown.
+    // Writes the layouts that changed since they were loaded or saved (a
+    // print's own layout at its key, the list of layouts as a whole); the
+    // others stay as they are stored. Errors are shown.
     bool SaveLayouts();
 
     // The registered classes a new child of the node may have, with the
@@ -136,6 +139,10 @@ private:
     void PageSelectionChanged(const QList<TPrintPageObject *> &objects);
     void RefreshNodeTexts();
     void SetModified(bool modified);
+    // The layout the node belongs to (the node itself for a layout).
+    TPrintConfigBaseObject *LayoutOf(TPrintConfigBaseObject *node) const;
+    // The layout (of the list or a print's own) has a change to save.
+    void LayoutChanged(TPrintConfigBaseObject *layout);
     void ShowInsertMenu();
     void UpdateButtons();
     void AskNewLayout();
@@ -153,6 +160,10 @@ private:
     std::vector<TFixedLayout> m_fixed;
     TPrintPropertyForm *m_form = nullptr;
     bool m_modified = false;
+    // What a save writes: the prints' own layouts that changed, and whether
+    // the list of layouts did.
+    std::set<const TPrintConfigBaseObject *> m_changedFixed;
+    bool m_listChanged = false;
     // The tree follows the page view: its own selection change shows no new page.
     bool m_followingView = false;
 };

@@ -86,7 +86,7 @@ void TFormPrintPropertyDlgSetup::BtnSetupClick()
             + TranslateW(u"!!Bitte wählen Sie einen anderen Namen"_s));
         return;
     }
-    m_property->Name = ed_SetupName->text();
+    // the name is taken over with the setup: Abbrechen leaves both as they were
     const QString fileName = MakeTempFileName(u"prs"_s);
     if (!m_property->DataB64.trimmed().isEmpty()) {
         try {
