@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the viewer, writes the demo catalogue when
 # it is absent and starts the viewer on it.
-# Usage: scripts/run.sh [--screenshot FILE] [project file] [further viewer arguments]
+# Usage: scripts/run.sh [--screenshot FILE] [project file | edition] [further viewer arguments]
 #   Without a project file the demo catalogue in build/demo-run/catalogue is
-#   opened (written on the first run; delete the folder for a fresh one).
+#   opened (written on the first run; delete the folder for a fresh one): its
+#   dealer edition Demo.qkk, or the edition named (DemoKunde.qkk, Demo44.qkk).
 #   --screenshot FILE: the viewer writes a picture of its main window once the
 #   catalogue is open and ends; without a display it runs offscreen for it.
 # Without a display set QT_QPA_PLATFORM=offscreen, or run it under a virtual
@@ -36,11 +37,21 @@ if [ $# -gt 0 ] && [ -f "$1" ]; then
     shift
 else
     demo="$PWD/build/demo-run/catalogue"
-    if [ ! -f "$demo/Demo.qkk" ]; then
+    # an edition of the demo by its project file's name; the dealer edition
+    # without one
+    edition="Demo.qkk"
+    case "${1:-}" in
+        Demo*.qkk) edition="$1"; shift ;;
+    esac
+    if [ ! -f "$demo/Demo.qkk" ] || [ ! -f "$demo/DemoKunde.qkk" ]; then
         echo "Writing the demo catalogue into $demo ..."
         build/scripts/demo/zub_demo_catalogue --output "$demo"
     fi
-    project="$demo/Demo.qkk"
+    if [ ! -f "$demo/$edition" ]; then
+        echo "The demo has no edition $edition: Demo.qkk, DemoKunde.qkk, Demo44.qkk" >&2
+        exit 2
+    fi
+    project="$demo/$edition"
 fi
 
 if [ -n "$screenshot" ]; then

@@ -2,7 +2,8 @@
 #
 #   zub_test_uses_demo_catalogue(TARGET)
 #       The test gets ZUB_DEMO_CATALOGUE, the folder of the small demo
-#       catalogue the build writes (its project file is Demo.qkk), and is
+#       catalogue the build writes (the dealer edition's project file is Demo.qkk,
+#       the other editions' beside it: demo/zub_demo_editions.h), and is
 #       built after it. Tests that write to the catalogue copy it first
 #       (tests/demo/zub_demo_fixture.h: CopyDemoCatalogue).
 
@@ -11,5 +12,7 @@ set(ZUB_DEMO_CATALOGUE_DIR "${PROJECT_BINARY_DIR}/demo/catalogue")
 function(zub_test_uses_demo_catalogue target)
     zub_test_path(${target} ZUB_DEMO_CATALOGUE "${ZUB_DEMO_CATALOGUE_DIR}")
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/demo")
+    # the names of the demo's editions (demo/zub_demo_editions.h)
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/scripts")
     add_dependencies(${target} zub_demo_catalogue_fixture)
 endfunction()

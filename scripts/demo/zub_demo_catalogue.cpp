@@ -9,6 +9,7 @@
 #include "zub_demo_content.h"
 #include "zub_demo_dbs.h"
 #include "zub_demo_drawings.h"
+#include "zub_demo_editions.h"
 #include "zub_demo_layouts.h"
 #include "zub_demo_quotation.h"
 #include "zub_demo_help.h"
@@ -973,11 +974,6 @@ QString ProjectFileName()
     return u"Demo.qkk"_s;
 }
 
-QString HistoryEditionFileName()
-{
-    return u"Demo44.qkk"_s;
-}
-
 QString MarkerFileName()
 {
     return u"demo-catalogue.txt"_s;
@@ -1125,22 +1121,13 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     // the notes of the selected entry in the flyer over the parts list
     WriteDemoRelatedInfo(summary.ProjectFile);
 
-    // the same catalogue as an edition of database version 4.4 beside it,
-    // which has the part history page (it belongs to catalogues up to 4.4;
-    // the substitution page of 6.1 stands in its place)
-    const QString historyEdition = folder + u'/' + ZubDemo::HistoryEditionFileName();
-    QFile::remove(historyEdition);
-    if (!QFile::copy(summary.ProjectFile, historyEdition))
-        throw QKException(u"the project file of version 4.4 could not be written"_s);
-    {
-        TZubConfigExe edition;
-        edition.OpenConfigFile(historyEdition, true);
-        edition.WriteString(u"DATABASE\\Version"_s, u"4.4"_s);
-    }
-
     // the configuration keeps a copy of the project file before rewriting it
     QFile::remove(folder + u"/Demo.~qkk"_s);
-    QFile::remove(QString(historyEdition).replace(u".qkk"_s, u".~qkk"_s));
+    // the customer edition and the 4.4 edition beside the dealer edition;
+    // the larger catalogues for speed work are the dealer edition alone
+    if (options.Scale == ZubDemo::SmallScale && options.LongListRows == 0
+        && options.Materials == 0 && options.SmallDocuments == 0)
+        WriteDemoEditions(content, folder);
 
     QString marker;
     marker += u"Demo catalogue written by zub_demo_catalogue\n"_s;

@@ -6,8 +6,10 @@
 // start of the program.
 //
 // The folder afterwards holds:
-//   Demo.qkk          the project file (H2 database, languages, parts-list
-//                     level, structure root, PDF folder)
+//   Demo.qkk          the project file of the dealer edition (H2 database,
+//                     languages, parts-list level, structure root, PDF folder);
+//                     the other editions' project files and their own data
+//                     folders beside it (zub_demo_editions.h)
 //   Data/             the H2 catalogue database
 //   Local/            the H2 local database with the tables the program keeps
 //                     beside the catalogue (prices, notes, the empty order
@@ -59,9 +61,6 @@ inline constexpr quint64 DefaultSeed = 36;
 // The project file's name inside the folder.
 QString ProjectFileName();
 // The marker file's name inside the folder.
-// The same catalogue as an edition of database version 4.4, beside the
-// project file: the catalogues that have the part history page.
-QString HistoryEditionFileName();
 QString MarkerFileName();
 // The fixed time of every time stamp the catalogue carries.
 QDateTime FixedTime();

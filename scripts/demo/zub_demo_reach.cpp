@@ -56,20 +56,45 @@ void WriteChapterNote(TZubDbsBase &dbs)
 }
 
 // The supplier's new euro prices of the first three priced materials, each
-// a tenth above the list price.
-void WriteSupplierPrices(const QString &folder, TZubDbsBase &dbs)
+// a tenth above the list price: material, price, currency, country, version.
+QList<QStringList> SupplierPrices(TZubDbsBase &dbs)
 {
     TZubRecords prices;
     dbs.ReadRecords(prices, u"PREISE"_s, { u"EUR"_s, u"DE"_s }, { u"P_WKZ"_s, u"P_IDKEY"_s });
-    QStringList lines { u"Preis;Artikel;Währung;Land;Version"_s };
-    for (int i = 0; i < prices.Count() && lines.size() < 4; ++i) {
+    QList<QStringList> rows;
+    for (int i = 0; i < prices.Count() && rows.size() < 3; ++i) {
         const TZubRecord &price = *prices.GetRecord(i);
         const double value = price.ValueOrEmpty(u"P_PREIS"_s).toDouble() * 1.1;
-        lines.append(u"%1;%2;EUR;DE;%3"_s.arg(QString::number(value, 'f', 2),
-            price.ValueOrEmpty(u"P_MATNR"_s), price.ValueOrEmpty(u"P_MVER"_s)));
+        rows.append({ price.ValueOrEmpty(u"P_MATNR"_s), QString::number(value, 'f', 2), u"EUR"_s,
+            u"DE"_s, price.ValueOrEmpty(u"P_MVER"_s) });
     }
-    SaveFileOrRaise(QDir(folder).filePath(ZubDemo::SupplierPriceFile()),
-        "\xEF\xBB\xBF" + lines.join(u"\r\n"_s).toUtf8() + "\r\n");
+    return rows;
+}
+
+// A price list below its heading line, in UTF-8 with its byte-order mark.
+void WritePriceList(const QString &file, const QStringList &heading, const QList<QStringList> &rows,
+    const QString &separator)
+{
+    QStringList lines { heading.join(separator) };
+    for (const QStringList &row : rows)
+        lines.append(row.join(separator));
+    SaveFileOrRaise(file, "\xEF\xBB\xBF" + lines.join(u"\r\n"_s).toUtf8() + "\r\n");
+}
+
+// The supplier's list in the layout of the shipped price import (Tab between
+// material, price, currency, country and version), and another supplier's
+// list in a layout of its own (";" between price, material, currency,
+// country and version) for the import's wizard.
+void WriteSupplierPrices(const QString &folder, TZubDbsBase &dbs)
+{
+    const QList<QStringList> rows = SupplierPrices(dbs);
+    WritePriceList(QDir(folder).filePath(ZubDemo::SupplierPriceFile()),
+        { u"Artikel"_s, u"Preis"_s, u"Währung"_s, u"Land"_s, u"Version"_s }, rows, u"\t"_s);
+    QList<QStringList> foreign;
+    for (const QStringList &row : rows)
+        foreign.append({ row[1], row[0], row[2], row[3], row[4] });
+    WritePriceList(QDir(folder).filePath(ZubDemo::ForeignPriceFile()),
+        { u"Preis"_s, u"Artikel"_s, u"Währung"_s, u"Land"_s, u"Version"_s }, foreign, u";"_s);
 }
 
 } // namespace
@@ -77,6 +102,11 @@ void WriteSupplierPrices(const QString &folder, TZubDbsBase &dbs)
 QString ZubDemo::SupplierPriceFile()
 {
     return u"Preisliste_Lieferant.txt"_s;
+}
+
+QString ZubDemo::ForeignPriceFile()
+{
+    return u"Preisliste_Fremdlieferant.txt"_s;
 }
 
 void WriteDemoReach(const QString &projectFile, TZubDbsBase &dbs)

@@ -76,9 +76,10 @@ QString UpdatedOrderNumber(const TDemoContent &content)
 
 } // namespace ZubDemo
 
-void WriteDemoUpdateSource(TZubConfig &config, const TDemoContent &content, const QString &folder)
+void WriteDemoUpdateSource(TZubConfig &config, const TDemoContent &content, const QString &folder,
+    const QString &sourceFolder)
 {
-    const QString source = folder + u'/' + ZubDemo::UpdateFolder();
+    const QString source = folder + u'/' + sourceFolder;
     if (!QDir().mkpath(source))
         throw QKException(u"the demo update folder cannot be made: "_s + source);
     const QString number = ZubDemo::UpdateNumber();
@@ -123,7 +124,8 @@ void WriteDemoUpdateSource(TZubConfig &config, const TDemoContent &content, cons
     config.WriteBool(u"VIEWER\\MitUpdate"_s, true);
     config.WriteBool(u"BROVAN\\Update\\UpdateReport\\Enabled"_s, true);
     config.WriteInteger(u"USER\\Update\\Download\\Protocol"_s, 2);
-    config.WriteString(u"USER\\Update\\Download\\File\\Folder"_s, ZubDemo::UpdateFolder());
+    config.WriteString(
+        u"USER\\Update\\Download\\File\\Folder"_s, QString(sourceFolder).replace(u'/', u'\\'));
     // the vendor's key, trusted through the catalogue's signed configuration
     if (!SetCatalogueUpdateKeys(config, { Ed25519PublicKeyOf(key) }))
         throw QKException(u"the demo's update key cannot be signed"_s);

@@ -30,6 +30,8 @@ QString UpdatedMaterial(const TDemoContent &content);
 QString UpdatedOrderNumber(const TDemoContent &content);
 } // namespace ZubDemo
 
-// Writes the update source into <folder>/Updates and configures the
-// catalogue to use it.
-void WriteDemoUpdateSource(TZubConfig &config, const TDemoContent &content, const QString &folder);
+// Writes the update source into the source folder (relative to the catalogue
+// folder, <folder>/Updates by default) for the catalogue's identifier and
+// configures the catalogue to use it.
+void WriteDemoUpdateSource(TZubConfig &config, const TDemoContent &content, const QString &folder,
+    const QString &sourceFolder = ZubDemo::UpdateFolder());

@@ -93,6 +93,29 @@ void ReportMissingLanguage(QStringList &memo, const QString &sourceCaption, cons
             { TranslateW(sourceCaption), field }));
 }
 
+QStringList MissingMappedColumns(const TExcelUmsetzListe &mapping, int sourceColumns)
+{
+    QStringList missing;
+    for (int c = std::max(sourceColumns, 0); c < mapping.Count(); ++c) {
+        const TExcelUmsetzFeld &column = *mapping.Items(c);
+        QStringList fields;
+        for (const QString &name : column.SystemFelder)
+            fields.append(mapping.GetSystemFieldCaption(name));
+        for (const QString &name : column.DatenbankFelder)
+            fields.append(name.trimmed());
+        fields.removeAll(QString());
+        if (!fields.isEmpty())
+            missing.append(u"%1 (%2)"_s.arg(c + 1).arg(fields.join(u", "_s)));
+    }
+    return missing;
+}
+
+QString MissingColumnsText(const QStringList &missing)
+{
+    return TranslateW(u"!!Der Importdatei fehlen die zugeordneten Spalten:"_s) + u' '
+        + missing.join(u"; "_s);
+}
+
 bool CheckMapping(const TZubDataBaseDescription &dictionary, const TExcelUmsetzListe &mapping,
     QStringList &memo, const QStringList &requiredFields, const QString &sourceCaption)
 {

@@ -65,6 +65,12 @@ void ReportDuplicates(
 void ReportMissingDatabaseFields(
     QStringList &memo, const QString &sourceCaption, const QStringList &fields);
 void ReportMissingLanguage(QStringList &memo, const QString &sourceCaption, const QString &field);
+// The columns the mapping assigns that a source of so many columns lacks,
+// each as "<number> (<fields>)", the first column numbered 1; empty when the
+// source has them all.
+QStringList MissingMappedColumns(const TExcelUmsetzListe &mapping, int sourceColumns);
+// The line that names them: "Der Importdatei fehlen die zugeordneten Spalten: ...".
+QString MissingColumnsText(const QStringList &missing);
 
 // After removing every "." and "," the text is a 64-bit integer.
 bool LooksNumeric(const QString &text);

@@ -5,6 +5,10 @@
 
 #include "demo/zub_demo_catalogue.h"
 #include "demo/zub_demo_dbs.h"
+#include "demo/zub_demo_editions.h"
+#include "demo/zub_demo_reach.h"
+#include "demo/zub_demo_update.h"
+#include "exchange/zub_import_mapping.h"
 #include "demo/zub_demo_settings.h"
 #include "config/zub_config_routines.h"
 #include "config/zub_search_settings.h"
@@ -200,6 +204,86 @@ TEST_F(DemoCatalogue, VendorSettings_ReadBackThroughTheProgramsReaders)
     EXPECT_EQ(logo.size(), QSize(320, 200));
     EXPECT_EQ(config.ReadFileName(u"VIEWER\\Logos\\Start"_s, QString()),
         s_folder + u'/' + ZubDemo::StartLogoFileName());
+}
+
+// The editions beside each other: the dealer's with the quotation system, the
+// customer's and the 4.4 edition's with the standard order window, each with
+// its own databases, update source and identifier, all with the same
+// catalogue.
+TEST_F(DemoCatalogue, Editions_EachWithItsOwnDataFoldersAndOrderPage)
+{
+    const struct {
+        QString File;
+        bool Quotation;
+        QString Version;
+        QString Identifier;
+        int UpdateMode;
+        bool Reminder;
+    } editions[] = {
+        { ZubDemo::ProjectFileName(), true, u"6.1"_s, ZubDemo::DealerEditionIdentifier(), 0,
+            false },
+        { ZubDemo::CustomerEditionFileName(), false, u"6.1"_s,
+            ZubDemo::CustomerEditionIdentifier(), 1, false },
+        { ZubDemo::HistoryEditionFileName(), false, u"4.4"_s, ZubDemo::HistoryEditionIdentifier(),
+            0, true },
+    };
+    ASSERT_EQ(ZubDemo::EditionFileNames().size(), std::size(editions));
+    const int materials = Dbs().GetRecordCount(u"MAT"_s);
+    QSet<QString> folders;
+    for (const auto &edition : editions) {
+        SCOPED_TRACE(edition.File.toStdString());
+        EXPECT_TRUE(ZubDemo::EditionFileNames().contains(edition.File));
+        TOpenCatalogue open(s_folder + u'/' + edition.File);
+        TZubConfigExe &config = open.config;
+        ASSERT_TRUE(open.dbs.IsConnected());
+        EXPECT_EQ(open.dbs.GetRecordCount(u"MAT"_s), materials);
+        EXPECT_EQ(config.ReadBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, false), edition.Quotation);
+        EXPECT_EQ(config.KeyExists(u"QUOTATION"_s), edition.Quotation);
+        EXPECT_EQ(QString::number(config.GetDatabaseVersion(), 'f', 1), edition.Version);
+        EXPECT_EQ(config.ReadString(u"VIEWER\\Kennung"_s, {}), edition.Identifier);
+        EXPECT_EQ(config.ReadInteger(u"BROVAN\\Update\\CryptionMode"_s, 0), edition.UpdateMode);
+        EXPECT_EQ(config.ReadBool(u"BROVAN\\Update\\DateSlice\\Enabled"_s, false), edition.Reminder);
+        const QString data = config.GetH2DataDirectory(u"Data"_s);
+        const QString local = config.GetH2LocalDirectory(u"Local"_s);
+        for (const QString &own : { data, local }) {
+            EXPECT_TRUE(QFileInfo::exists(own + u"/ZQ"_s + (own == data ? u"Data"_s : u"Local"_s)
+                + u".mv.db"_s))
+                << own.toStdString();
+            EXPECT_FALSE(folders.contains(own)) << own.toStdString() << " is shared";
+            folders.insert(own);
+        }
+        // its own update source, listing its updates for its identifier
+        const QString updates = config.ReadString(u"USER\\Update\\Download\\File\\Folder"_s, {});
+        QFile list(s_folder + u'/' + QString(updates).replace(u'\\', u'/') + u"/update.txt"_s);
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly)) << updates.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(list.readAll()).contains(u'\t' + edition.Identifier + u'\t'));
+        EXPECT_FALSE(folders.contains(updates)) << updates.toStdString() << " is shared";
+        folders.insert(updates);
+    }
+}
+
+// The price list the price file dialog offers fits the shipped price import:
+// as many columns, the material number first; the other supplier's does not.
+TEST_F(DemoCatalogue, OfferedPriceList_FitsTheShippedImportLayout)
+{
+    TExcelUmsetzListe mapping;
+    mapping.Load(Config(), u"BROVAN\\IMPORT\\Preise\\PreisFelder\\Felder"_s);
+    ASSERT_EQ(mapping.Count(), 5);
+    EXPECT_EQ(mapping.Items(0)->SystemFelder, QStringList { u"MaterialNr"_s });
+    const auto firstRows = [](const QString &name) {
+        QFile file(s_folder + u'/' + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        return QString::fromUtf8(file.readAll()).split(u"\r\n"_s);
+    };
+    EXPECT_EQ(Config().ReadFileName(u"VIEWER\\Preis\\PreisDatei"_s, {}),
+        s_folder + u'/' + ZubDemo::SupplierPriceFile());
+    const QStringList offered = firstRows(ZubDemo::SupplierPriceFile());
+    ASSERT_GE(offered.size(), 2);
+    const QStringList cells = offered.at(1).split(u'\t');
+    ASSERT_EQ(cells.size(), mapping.Count());
+    EXPECT_TRUE(Dbs().RecordExists(u"MAT"_s, { u"M_MATNR"_s }, { cells.at(0) }))
+        << cells.at(0).toStdString();
+    EXPECT_EQ(firstRows(ZubDemo::ForeignPriceFile()).at(1).split(u'\t').size(), 1);
 }
 
 TEST_F(DemoCatalogue, PartsLists_NameExistingMaterialsAndAssemblies)

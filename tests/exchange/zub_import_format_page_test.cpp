@@ -267,14 +267,18 @@ TEST_F(ImportFormatPage, FewerSourceColumnsThanMapped_AskWhetherToCut)
     const QString key = u"BROVAN\\IMPORT\\Wide"_s;
     for (int n = 0; n < 6; ++n)
         config.WriteStrings(key + u"\\Felder\\Feld"_s + QString::number(n) + u"\\SystemFelder"_s,
-            { u"MaterialNr"_s });
+            { n < 5 ? u"MaterialNr"_s : u"Preis LKZ"_s });
     const std::pair<int, int> cases[] = { { mrYes, 4 }, { mrNo, 6 } };
     for (const auto &[answer, count] : cases) {
         TAnsweringUser user(answer);
         auto page = NewPage(ImportKindBit(ImportKindPrices));
         page->LoadSettings(config, key);
         page->SetFileName(source);
-        EXPECT_EQ(user.shown.size(), 1);
+        ASSERT_EQ(user.shown.size(), 1);
+        // the question names the assigned columns the file lacks
+        EXPECT_TRUE(user.shown[0].endsWith(u"\nDer Importdatei fehlen die zugeordneten Spalten: "
+                                           u"5 (Materialnummer); 6 (Länderkürzel)"_s))
+            << user.shown[0].toStdString();
         EXPECT_EQ(page->Mapping().Count(), count);
         // a change of the controls keeps the columns the user kept
         page->SaveScreenDataToObjects();

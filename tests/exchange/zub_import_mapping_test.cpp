@@ -240,6 +240,24 @@ TEST_F(ImportMappingConfig, CheckMapping_MissingFieldsAndLanguages)
         u"zugeordnet!"_s);
 }
 
+TEST_F(ImportMappingConfig, MissingMappedColumns_NamesTheAssignedColumnsASourceLacks)
+{
+    TExcelUmsetzListe mapping;
+    PriceMapping(mapping, 5);
+    mapping.Items(0)->SystemFelder = { u"MaterialNr"_s };
+    mapping.Items(1)->SystemFelder = { u"Preis Preis"_s };
+    // column 3 assigns nothing
+    mapping.Items(3)->SystemFelder = { u"Preis WKZ"_s, u"Preis LKZ"_s };
+    mapping.Items(4)->AddDatabaseField(u"PREISE.P_EORDERNO"_s, QString());
+    EXPECT_EQ(MissingMappedColumns(mapping, 1),
+        (QStringList { u"2 (Preis)"_s, u"4 (Währungskürzel, Länderkürzel)"_s,
+            u"5 (PREISE.P_EORDERNO)"_s }));
+    EXPECT_TRUE(MissingMappedColumns(mapping, 5).isEmpty());
+    EXPECT_TRUE(MissingMappedColumns(mapping, 9).isEmpty());
+    EXPECT_EQ(MissingColumnsText({ u"2 (Preis)"_s }),
+        u"Der Importdatei fehlen die zugeordneten Spalten: 2 (Preis)"_s);
+}
+
 TEST(ImportChecks, ParseImportAction_TrimsAndUpperCases)
 {
     const std::pair<QString, int> cases[]

@@ -318,7 +318,15 @@ TEST_F(PriceImportWizard, MissingFileLeavesThePricesAndSaysSo)
 
 TEST_F(PriceImportWizard, ProposedFileNames)
 {
+    // a relative price file is the catalogue folder's, wherever the program runs
+    const QString catalogue = QFileInfo(project).absolutePath();
     config.WriteString(u"VIEWER\\Preis\\PreisDatei"_s, u"preise.txt"_s);
+    config.DeleteKey(u"USER\\Preis\\ImportDir"_s);
+    {
+        TFormPreisDlg dialog(&owner);
+        dialog.Prepare();
+        EXPECT_EQ(dialog.Fne1->Text(), catalogue + u"/preise.txt"_s);
+    }
     config.WriteBool(u"VIEWER\\Preis\\Packer"_s, true);
     config.WriteFileName(u"USER\\Preis\\ImportDir"_s, files);
     TFormPreisDlg dialog(&owner);
@@ -330,7 +338,8 @@ TEST_F(PriceImportWizard, ProposedFileNames)
     config.WriteBool(u"VIEWER\\Preis\\SpezLang"_s, true);
     config.SetViewerLanguage(u"EN"_s);
     dialog.Prepare();
-    EXPECT_EQ(dialog.DefaultFileName, u"EN_preise.txt"_s);
+    EXPECT_EQ(dialog.DefaultFileName, catalogue + u"/EN_preise.txt"_s);
+    EXPECT_EQ(dialog.Fne1->Text(), files + u"/EN_preise.txt"_s);
     // a last file loaded is proposed again
     config.WriteFileName(u"USER\\Preis\\ImportDir"_s, files + u"/old.xls"_s);
     dialog.Prepare();

@@ -60,10 +60,6 @@ const TListedKey ListedKeys[] = {
         u"a value enciphered with the installation's key material, read back"_s },
     { u"[WriteStuecklistenDescription]"_s, TKind::Variant,
         u"the column of the journey's own plug-in (the demo ships no plug-in)"_s },
-    { u"BROVAN\\Update\\CryptionMode"_s, TKind::Variant,
-        u"update mode 1: the update manager with its status tree instead of the demo's mode 0"_s },
-    { u"DATABASE\\Bestellung\\QuotationSystem"_s, TKind::OffSwitch,
-        u"the quotation system off: the journeys of the standard order window"_s },
 };
 
 // The text of a literal (u"..."_s, QStringLiteral("...")) with its escapes
@@ -268,9 +264,11 @@ INSTANTIATE_TEST_SUITE_P(Sources, JourneyConfigScan,
         TScanCase { "QuotationSwitchedOn",
             uR"(config.WriteBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, true);)"_s,
             { u"DATABASE\\Bestellung\\QuotationSystem"_s }, true },
+        // the order page is an edition's choice: a journey of the standard
+        // order window opens the customer edition instead
         TScanCase { "QuotationSwitchedOff",
             uR"(config.WriteBool(QStringLiteral("DATABASE\\Bestellung\\QuotationSystem"), false);)"_s,
-            { u"DATABASE\\Bestellung\\QuotationSystem"_s }, false },
+            { u"DATABASE\\Bestellung\\QuotationSystem"_s }, true },
         TScanCase { "OffSwitchThroughAPointer",
             uR"(config->WriteBool(QStringLiteral("DATABASE\\Bestellung\\OrderActiv"), false);)"_s,
             { u"DATABASE\\Bestellung\\OrderActiv"_s }, false },

@@ -11,6 +11,7 @@
 #include "config/zub_config.h"
 #include "controls/zub_html_delegate.h"
 #include "controls/zub_tool_bar.h"
+#include "demo/zub_demo_editions.h"
 #include "model/zub_record.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_tree_view.h"
@@ -377,14 +378,13 @@ inline TFormStdStueckListe *WalkToAssembly(
     return list;
 }
 
-// The demo ships the quotation system as its order page. A journey of the
-// standard order window switches it off in the catalogue's project before
-// the program starts (the off-switch DATABASE\Bestellung\QuotationSystem).
-inline void UseStandardOrderWindow(const QString &project)
+// The standard order window is the customer edition's order page (the
+// dealer edition's is the quotation system): a journey of the order window
+// opens the customer edition of its copy, beside the dealer edition.
+inline void UseCustomerEdition(QString &project)
 {
-    TZubConfigExe config;
-    ASSERT_TRUE(config.OpenConfigFile(project, true));
-    config.WriteBool(QStringLiteral("DATABASE\\Bestellung\\QuotationSystem"), false);
+    project = QFileInfo(project).absolutePath() + u'/' + ZubDemo::CustomerEditionFileName();
+    ASSERT_TRUE(QFileInfo::exists(project)) << project.toStdString();
 }
 
 // A point of the hotspot, in drawing coordinates, where a click means it

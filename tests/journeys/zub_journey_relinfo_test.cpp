@@ -14,6 +14,7 @@
 #include "catalogue/zub_dbs.h"
 #include "config/zub_user_settings.h"
 #include "demo/zub_demo_catalogue.h"
+#include "demo/zub_demo_editions.h"
 #include "demo/zub_demo_relinfo.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"

@@ -484,11 +484,11 @@ TEST_F(LanguageJourney, LanguageDialog_SwitchesTheInterfaceToEnglish)
 // German to English: every place shows English, Qt's own texts included;
 // the window title and the program's name too.
 // Dates follow the interface language: the date field of the standard order
-// window (the demo's order page is the quotation system, which shows no date
-// field: switched off here to reach the standard window).
+// window (the customer edition's order page; the quotation system of the
+// dealer edition shows no date field).
 TEST_F(LanguageJourney, OrderDates_FollowTheInterfaceLanguage)
 {
-    UseStandardOrderWindow(project);
+    UseCustomerEdition(project);
     StartProgram();
     ASSERT_EQ(GetLanguage(), u"DE"_s);
     const QStringList germanDates = OrderPageDateFormats();

@@ -99,8 +99,8 @@ protected:
 
 TEST_F(OrderCommandsJourney, ExportImportAndEmail_FromTheCommandGroup)
 {
-    // the standard order window, not the quotation system, is under test
-    UseStandardOrderWindow(project);
+    // the standard order window: the customer edition
+    UseCustomerEdition(project);
     StartProgram();
     // as wide as a user's screen: the basket shows all the demo's columns
     window->resize(1100, 800);

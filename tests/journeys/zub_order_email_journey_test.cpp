@@ -53,8 +53,8 @@ protected:
     // demo's supplier); the ordered material.
     QString OrderAPart()
     {
-        // the mail of the standard order window, not the quotation system's
-        UseStandardOrderWindow(project);
+        // the mail of the standard order window: the customer edition
+        UseCustomerEdition(project);
         StartProgram();
         SetNonInteractive(false);
         orders = OrderWindowOf(*window);

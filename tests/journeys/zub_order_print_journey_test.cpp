@@ -66,8 +66,9 @@ protected:
 
 TEST_F(OrderPrintJourney, BasketLine_PrintsFromThePrintMenuIntoThePreviewAndAPdfFile)
 {
-    // the basket of the standard order window is printed, not a quote
-    UseStandardOrderWindow(project);
+    // the basket of the standard order window (the customer edition) is
+    // printed, not a quote
+    UseCustomerEdition(project);
     StartProgram();
     // as wide as a user's screen: the basket shows all the demo's columns
     window->resize(1100, 800);

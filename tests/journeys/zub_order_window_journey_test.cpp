@@ -40,11 +40,15 @@ namespace
 class OrderWindowJourney : public TOrderingJourney
 {
 protected:
+    void SetUp() override
+    {
+        TOrderingJourney::SetUp();
+        // the standard order window: the customer edition
+        UseCustomerEdition(project);
+    }
     // Starts the program; from then on the user answers the dialogues.
     void StartAndAnswer()
     {
-        // the standard order window, not the quotation system, is under test
-        UseStandardOrderWindow(project);
         StartProgram();
         // as wide as a user's screen: the basket shows all the demo's columns
         window->resize(1100, 800);

@@ -55,8 +55,8 @@ protected:
 
 TEST_F(OrderingJourney, BasketIconAndMenuEntry_HandTheRowToTheOrderPage)
 {
-    // the standard order window, not the quotation system, is under test
-    UseStandardOrderWindow(project);
+    // the standard order window: the customer edition
+    UseCustomerEdition(project);
     StartProgram();
     ASSERT_TRUE(window->IsOrderingEnabled());
     EXPECT_FALSE(window->ButtonOrder()->isHidden());
@@ -146,6 +146,8 @@ class OrderingOffJourney : public OrderingJourney,
 TEST_P(OrderingOffJourney, NoOrderEntry_InPartsListSearchOrMenus)
 {
     QStringList arguments;
+    // the standard order window's entries are the ones switched off here
+    UseCustomerEdition(project);
     if (GetParam().OnCommandLine) {
         arguments += u"-NOORDER"_s;
     } else {
@@ -153,8 +155,6 @@ TEST_P(OrderingOffJourney, NoOrderEntry_InPartsListSearchOrMenus)
         ASSERT_TRUE(config.OpenConfigFile(project, true));
         config.WriteBool(u"DATABASE\\Bestellung\\OrderActiv"_s, false);
     }
-    // the standard order window's entries are the ones switched off here
-    UseStandardOrderWindow(project);
     StartProgram(arguments);
     ASSERT_FALSE(window->IsOrderingEnabled());
     EXPECT_TRUE(window->ButtonOrder()->isHidden());

@@ -1,6 +1,9 @@
-// The price import's wizard as the user reaches it: Optionen ->
-// "Preisinformation einlesen..." -> "Importeinstellungen..." opens it with
-// the demo's supplier price list, whose columns no stored mapping knows.
+// The price import as the user reaches it: Optionen -> "Preisinformation
+// einlesen..." offers the demo's supplier price list from the catalogue's
+// folder, in the layout of the shipped import, and "Preise jetzt laden"
+// brings its prices; another supplier's list in a layout of its own is
+// refused with the columns it lacks. "Importeinstellungen..." opens the
+// wizard with that other list, whose columns no stored mapping knows.
 // The user makes a variant "Lieferant" for it, chooses the separator, maps
 // the four columns, checks and runs the import; the prices arrive and the
 // mapping is kept in the variant, which the wizard chooses again next time,
@@ -33,6 +36,7 @@
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -166,8 +170,8 @@ protected:
 TEST_F(PriceWizardJourney, SuppliersColumnsMapped_KeptAsAVariant_ChosenAgain)
 {
     const QString file
-        = QDir(QFileInfo(project).absolutePath()).filePath(ZubDemo::SupplierPriceFile());
-    // the supplier's prices: price, material, currency, country, version
+        = QDir(QFileInfo(project).absolutePath()).filePath(ZubDemo::ForeignPriceFile());
+    // the other supplier's prices: price, material, currency, country, version
     QList<std::pair<QString, double>> expected;
     {
         QFile list(file);
@@ -325,6 +329,97 @@ TEST_F(PriceWizardJourney, SuppliersColumnsMapped_KeptAsAVariant_ChosenAgain)
     EXPECT_DOUBLE_EQ(StoredPrice(shownPart).toDouble(), 12.34)
         << "the vendor's file was read with the catalogue's columns";
     EXPECT_TRUE(config.Variant.isEmpty());
+}
+
+TEST_F(PriceWizardJourney, OfferedPriceList_LoadedWithTheShippedLayout_ChangesThePrices)
+{
+    const QString catalogue = QFileInfo(project).absolutePath();
+    // the list's rows: material, price, currency, country, version
+    QList<QStringList> rows;
+    {
+        QFile list(QDir(catalogue).filePath(ZubDemo::SupplierPriceFile()));
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+        const QStringList lines
+            = QString::fromUtf8(list.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            rows.append(lines[i].split(u'\t'));
+    }
+    ASSERT_FALSE(rows.isEmpty());
+    StartProgram();
+    for (const QStringList &row : std::as_const(rows))
+        ASSERT_NE(StoredPrice(row.value(0)), row.value(1)) << "the list brings new prices";
+
+    // the program runs elsewhere than in the catalogue's folder
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(working); });
+    QString offered;
+    bool chosen = false;
+    WhenModal<TFormPreisDlg>([&](TFormPreisDlg &dialog) {
+        offered = dialog.Fne1->Text();
+        // after the import: the prices shown, the list's country and currency
+        WhenModal<TFormSelectPreise>([&](TFormSelectPreise &choice) {
+            chosen = true;
+            // all countries, the first row (on the radio button's circle)
+            QTest::mouseClick(
+                choice.rbAll, Qt::LeftButton, {}, QPoint(8, choice.rbAll->height() / 2));
+            QTableWidget *grid = choice.Grid1;
+            if (grid->rowCount() == 0) {
+                ADD_FAILURE() << "the price choice offers nothing";
+                choice.reject();
+                return;
+            }
+            const QPoint at = grid->visualItemRect(grid->item(0, 1)).center();
+            QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseClick(choice.ButtonPanel->GetButton(btOK), Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog.BtnLoad, Qt::LeftButton);
+    });
+    ChooseFromMenu(*window, u"Optionen1"_s, u"mnu_ImportPreise"_s);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return chosen && QApplication::activeModalWidget() == nullptr; }, 120000));
+    Settle();
+    EXPECT_EQ(offered, QDir(catalogue).filePath(ZubDemo::SupplierPriceFile()));
+    for (const QStringList &row : std::as_const(rows))
+        EXPECT_DOUBLE_EQ(StoredPrice(row.value(0)).toDouble(), row.value(1).toDouble())
+            << row.value(0).toStdString();
+    EXPECT_TRUE(TProgramLog::Instance().LinesWith(u"Fehler beim Import der Preistabelle"_s).isEmpty())
+        << TProgramLog::Instance().Lines().join(u'\n').toStdString();
+    SavePicture(u"price_import"_s);
+}
+
+TEST_F(PriceWizardJourney, PriceListInAnotherLayout_RefusedWithTheColumnsItLacks)
+{
+    const QString file
+        = QDir(QFileInfo(project).absolutePath()).filePath(ZubDemo::ForeignPriceFile());
+    StartProgram();
+    TZubRecords before;
+    window->Dbs()->ReadAllRecords(before, u"PREISE"_s);
+    WhenModal<TFormPreisDlg>([&](TFormPreisDlg &dialog) {
+        QLineEdit *edit = dialog.Fne1->Edit();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, file);
+        // the choice of the prices shown follows the dialog: the user closes it
+        WhenModal<TFormSelectPreise>([](TFormSelectPreise &choice) {
+            QTest::mouseClick(choice.ButtonPanel->GetButton(btAbbrechen), Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog.BtnLoad, Qt::LeftButton);
+    });
+    ChooseFromMenu(*window, u"Optionen1"_s, u"mnu_ImportPreise"_s);
+    ASSERT_TRUE(WaitUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+    Settle();
+    // Tab-separated, the list is one column: the four others are missing
+    const QStringList said
+        = TProgramLog::Instance().LinesWith(u"Der Importdatei fehlen die zugeordneten Spalten"_s);
+    ASSERT_FALSE(said.isEmpty()) << TProgramLog::Instance().Lines().join(u'\n').toStdString();
+    EXPECT_TRUE(said.first().contains(u"2 (Preis); 3 (Währungskürzel); 4 (Länderkürzel); "
+                                      u"5 (Materialnummer -Version)"_s))
+        << said.first().toStdString();
+    TZubRecords after;
+    window->Dbs()->ReadAllRecords(after, u"PREISE"_s);
+    EXPECT_EQ(after.Count(), before.Count()) << "the prices stay";
 }
 
 } // namespace

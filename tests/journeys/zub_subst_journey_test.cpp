@@ -130,8 +130,9 @@ protected:
 
 TEST_F(SubstJourney, RowsSubstitutionIcon_ShowsTheGraphAndTheBasketTakesTheSet)
 {
-    // the set goes into the standard order window's basket, not the quotation system's
-    UseStandardOrderWindow(project);
+    // the set goes into the standard order window's basket (the customer
+    // edition), not the quotation system's
+    UseCustomerEdition(project);
     StartProgram();
 
     // the demo's chain starts at a parts-list row

@@ -3,7 +3,9 @@
 // catalogue's update mode; the user checks the demo's signed update source
 // (the folder "Updates" beside the catalogue), ticks the update, starts it,
 // reads its report, and sees the changed part in the parts list; the reports
-// are listed later. An update source whose update.txt was altered is refused.
+// are listed later; the customer edition's manager of update mode 1 keeps
+// the run's status tree as XML; the 4.4 edition's reminder asks when its
+// schedule is due. An update source whose update.txt was altered is refused.
 
 #include "zub_journey_helpers.h"
 #include "zub_program_fixture.h"
@@ -11,16 +13,21 @@
 
 #include "config/zub_config.h"
 #include "demo/zub_demo_catalogue.h"
+#include "demo/zub_demo_editions.h"
 #include "demo/zub_demo_update.h"
 #include "model/zub_record.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_interaction.h"
+#include "foundation/core/zub_clock.h"
+#include "update/widgets/zub_ask_for_updates_dlg.h"
 #include "update/widgets/zub_update_manager.h"
 #include "update/widgets/zub_update_manager_new.h"
 #include "update/widgets/zub_update_report_forms.h"
 #include "update/zub_installed_updates.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
@@ -188,13 +195,9 @@ TEST_F(UpdateJourney, DemoSource_UpdateInstalls_TheChangedPartShowsInThePartsLis
 
 TEST_F(UpdateJourney, ModeOne_OptionsMenuUpdatesTheCatalogue_ThenTheReportsAreListed)
 {
-    {
-        // variant: the update manager of update mode 1 with its status tree
-        // (the demo ships mode 0; this journey tests the other manager)
-        TZubConfigExe config;
-        ASSERT_TRUE(config.OpenConfigFile(project, true));
-        config.WriteInteger(u"BROVAN\\Update\\CryptionMode"_s, 1);
-    }
+    // the customer edition updates in update mode 1: its manager keeps the
+    // run's status tree
+    UseCustomerEdition(project);
     StartProgram();
     SetNonInteractive(false);
     TUserStandIn user;
@@ -208,6 +211,7 @@ TEST_F(UpdateJourney, ModeOne_OptionsMenuUpdatesTheCatalogue_ThenTheReportsAreLi
     });
     bool shown = false;
     QString treeNode;
+    QString treeFile;
     WhenModal<TFormUpdateManagerNew>([&](TFormUpdateManagerNew &manager) {
         shown = true;
         QTest::mouseClick(
@@ -224,6 +228,7 @@ TEST_F(UpdateJourney, ModeOne_OptionsMenuUpdatesTheCatalogue_ThenTheReportsAreLi
             if (manager.tree->topLevelItem(i)->text(0) == number)
                 treeNode = manager.tree->topLevelItem(i)->text(1);
         }
+        treeFile = manager.LastLogFile();
         SaveWidgetPicture(manager, u"update_manager"_s);
         QTest::mouseClick(manager.ButtonPanel->GetButton(btSchliessen), Qt::LeftButton);
     });
@@ -231,6 +236,13 @@ TEST_F(UpdateJourney, ModeOne_OptionsMenuUpdatesTheCatalogue_ThenTheReportsAreLi
     ASSERT_TRUE(
         WaitUntil([&] { return shown && QApplication::activeModalWidget() == nullptr; }, 120000));
     EXPECT_EQ(treeNode, u"0"_s) << "the update's node, without errors";
+    // the run's status tree, exported as XML
+    {
+        QFile tree(treeFile);
+        ASSERT_TRUE(tree.open(QIODevice::ReadOnly)) << treeFile.toStdString();
+        const QString xml = QString::fromUtf8(tree.readAll());
+        EXPECT_TRUE(xml.contains(number)) << xml.left(400).toStdString();
+    }
     EXPECT_EQ(reportRows, QStringList({ number }));
     Settle();
     EXPECT_EQ(
@@ -251,6 +263,67 @@ TEST_F(UpdateJourney, ModeOne_OptionsMenuUpdatesTheCatalogue_ThenTheReportsAreLi
     SetNonInteractive(true);
     const QStringList after = PartRowTexts();
     EXPECT_TRUE(after.contains(newOrderNumber)) << after.join(u" | ").toStdString();
+}
+
+TEST_F(UpdateJourney, Reminder_AsksOnceTheScheduleIsDue_ThenCountsAnewFromThatDay)
+{
+    // the 4.4 edition asks for updates four weeks after its last update,
+    // its release; the program's clock is moved on instead of waited for
+    project = QFileInfo(project).absolutePath() + u'/' + ZubDemo::HistoryEditionFileName();
+    const QDateTime released = ZubDemo::FixedTime().toLocalTime();
+    QDateTime now = released.addDays(7);
+    SetNowSource([&now] { return now; });
+    const auto clock = qScopeGuard([] { SetNowSource({}); });
+    QStringList asked;
+    TUserChoices choices;
+    choices.beforeBox = [&](const QString &text) {
+        auto *question = qobject_cast<TfrmAskForUpdatesDlg *>(QApplication::activeModalWidget());
+        if (question == nullptr)
+            return;
+        asked += text;
+        SaveWidgetPicture(*question, u"update_reminder"_s);
+        // not now: only the schedule starts anew (a click on the box's square)
+        QCheckBox *box = question->Cb_ResetTimeSlice;
+        if (box->isVisible())
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    };
+    SetNonInteractive(false);
+    TUserStandIn user(choices);
+    const auto start = [&] {
+        StartProgram();
+        ASSERT_TRUE(WaitUntil([&] {
+            return window->IsAfterOpenDone() && QApplication::activeModalWidget() == nullptr;
+        }));
+        Settle();
+    };
+    const auto close = [&] {
+        window->close();
+        window.reset();
+    };
+
+    // a week after the release nothing is due
+    ASSERT_NO_FATAL_FAILURE(start());
+    close();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
+
+    // five weeks after it the program asks once
+    now = released.addDays(35);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_EQ(asked.size(), 1) << user.Seen().join(u'\n').toStdString();
+    EXPECT_TRUE(asked.first().contains(u"Möchten Sie jetzt nach Updates suchen?"_s))
+        << asked.first().toStdString();
+    SavePicture(u"update_reminder_main"_s);
+    close();
+
+    // the schedule counts from that day: the next start asks nothing, four
+    // weeks later it asks again
+    now = now.addDays(7);
+    ASSERT_NO_FATAL_FAILURE(start());
+    close();
+    EXPECT_EQ(asked.size(), 1);
+    now = now.addDays(28);
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(asked.size(), 2);
 }
 
 TEST_F(UpdateJourney, AlteredUpdateList_IsRefusedWithItsMessage)

@@ -4,6 +4,7 @@
 #include "exchange/widgets/zub_import_preview.h"
 
 #include "config/zub_config.h"
+#include "exchange/zub_import_checks.h"
 #include "foundation/core/zub_abort.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_interaction.h"
@@ -199,8 +200,13 @@ void TFormFormatExcel::LoadPreview()
     ComboSpalte->setCurrentIndex(m_selectedColumn);
     bool truncate = true;
     if (SourceColumnCount() < m_mapping.Count()) {
-        const int answer = AskUser(TranslateW(u"!!Importdatei hat weniger Spalten als zugeordnet "
-                                              u"sind! Sollen die Spalten abgeschnitten werden?"_s),
+        // the question names the assigned columns the file lacks
+        const QStringList missing = MissingMappedColumns(m_mapping, SourceColumnCount());
+        QString question = TranslateW(u"!!Importdatei hat weniger Spalten als zugeordnet "
+                                      u"sind! Sollen die Spalten abgeschnitten werden?"_s);
+        if (!missing.isEmpty())
+            question += u"\n"_s + MissingColumnsText(missing);
+        const int answer = AskUser(question,
             mtConfirmation, TMsgDlgButtons { mbYes, mbNo, mbAbort }, mbYes);
         if (answer == mrAbort || answer == mrCancel)
             Abort();

@@ -220,6 +220,14 @@ bool TFormImportPreise::ImportFiles()
         Log(TranslateW(u"!!Laden"_s) + u" \""_s + fileName + u'"', true);
         m_excel->Open(fileName);
         ReportReaderMessages(m_excel->Messages());
+        // a file in another layout than the mapping's is not read: the
+        // assigned columns it lacks are named
+        const QStringList missing = MissingMappedColumns(mapping, m_excel->ColCount());
+        if (!missing.isEmpty()) {
+            LogTyped(MissingColumnsText(missing), LogErrorLine, false);
+            m_excel->Close();
+            return false;
+        }
         int row = GetHasHeaderRow(0) ? 1 : 0;
         if (OnStatus)
             OnStatus(QString());

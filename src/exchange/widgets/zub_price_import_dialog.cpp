@@ -104,7 +104,12 @@ void TFormPreisDlg::Prepare()
     PricesImported = false;
     lb_info->hide();
     Bar1->hide();
-    PriceFileName = config.ReadString(u"VIEWER\\Preis\\PreisDatei"_s, QString());
+    // a relative name is the catalogue folder's, as every path of the catalogue
+    PriceFileName = config.ReadFileName(u"VIEWER\\Preis\\PreisDatei"_s, QString());
+    const QString priceFolder = QFileInfo(PriceFileName).path();
+    const auto inPriceFolder = [&](const QString &name) {
+        return PriceFileName.isEmpty() ? name : QDir(priceFolder).filePath(name);
+    };
     Packed = config.ReadBool(u"VIEWER\\Preis\\Packer"_s, false);
     LanguagePrefix = config.ReadBool(u"VIEWER\\Preis\\SpezLang"_s, false);
     OldFormat = config.ReadBool(u"VIEWER\\Preis\\AltePreisDatei"_s, false);
@@ -112,7 +117,7 @@ void TFormPreisDlg::Prepare()
     const QString txt = u"!!Preisdateien (*.txt)|*.txt"_s;
     const QString xls = u"!!Preisdateien (*.xls)|*.xls"_s;
     if (Packed) {
-        DefaultFileName = QFileInfo(PriceFileName).completeBaseName() + u".zip"_s;
+        DefaultFileName = inPriceFolder(QFileInfo(PriceFileName).completeBaseName() + u".zip"_s);
         Filter = FilterOf({ zip, txt, xls });
     } else {
         DefaultFileName = PriceFileName;
@@ -125,13 +130,14 @@ void TFormPreisDlg::Prepare()
             Filter = FilterOf({ u"!!Alle Dateien(*.*)|*.*"_s, xls, txt, zip });
     }
     if (LanguagePrefix)
-        DefaultFileName = config.GetViewerLanguage() + u'_' + DefaultFileName;
+        DefaultFileName = inPriceFolder(
+            config.GetViewerLanguage() + u'_' + QFileInfo(DefaultFileName).fileName());
     const QString last = config.ReadFileName(ImportDirKey, QString());
     const QFileInfo lastInfo(last);
     if (!last.isEmpty() && !lastInfo.suffix().isEmpty())
         Fne1->SetText(QDir(lastInfo.path()).filePath(lastInfo.fileName()));
     else if (!last.isEmpty())
-        Fne1->SetText(QDir(last).filePath(DefaultFileName));
+        Fne1->SetText(QDir(last).filePath(QFileInfo(DefaultFileName).fileName()));
     else
         Fne1->SetText(DefaultFileName);
 }
