@@ -131,6 +131,27 @@ TEST_F(ApiHostDbs, TransactionsAndFieldEntries)
     EXPECT_EQ(QString::fromUtf16(escaped), u"a\\_b\\%c\\\\"_s);
 }
 
+// A plug-in builds a working copy of a table for a version and puts it in
+// the table's place.
+TEST_F(ApiHostDbs, WorkingCopyOfATable_ReplacesTheTable)
+{
+    TZubRecord old;
+    old.SetValue(u"T_NR"_s, u"1"_s);
+    old.SetValue(u"T_NAME"_s, u"Alt"_s);
+    dbs.InsertRecord(u"TEIL"_s, old);
+    HostEntry<void (*)(ZubText, ZubText, double)>(ZUB_API_CREATE_TABLE_FOR_VERSION)(
+        u"TEIL", u"TMP_", 6.1);
+    TZubRecord copy;
+    copy.SetValue(u"T_NR"_s, u"3"_s);
+    copy.SetValue(u"T_NAME"_s, u"Kette"_s);
+    dbs.InsertRecord(u"TMP_TEIL"_s, copy, u"TMP_"_s);
+    const auto replace = HostEntry<ZubBool (*)(ZubText, ZubText)>(ZUB_API_REPLACE_TABLE_BY_COPY);
+    ASSERT_NE(replace, nullptr);
+    EXPECT_EQ(replace(u"TEIL", u"TMP_"), ZUB_TRUE);
+    EXPECT_TRUE(dbs.RecordExists(u"TEIL"_s, { u"T_NR"_s }, { u"3"_s }));
+    EXPECT_FALSE(dbs.RecordExists(u"TEIL"_s, { u"T_NR"_s }, { u"1"_s }));
+}
+
 // Without a database every entry answers its neutral value.
 TEST_F(ApiHostDbs, WithoutDatabase_EntriesAnswerNeutralValues)
 {

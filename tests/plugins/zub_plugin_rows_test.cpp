@@ -111,6 +111,28 @@ TEST_F(RowPlugins, IconPicture_PngWithReleaseElseBitmap)
     EXPECT_FALSE(manager->GetIconPicture(1, picture, PartsListRow(), hint));
 }
 
+// A place's tool button carries a PNG picture, which only a plug-in that can
+// take its pictures back may hand out.
+TEST_F(RowPlugins, PlaceToolButton_OnlyWithTheReleaseEntry)
+{
+    Arm(0, ZUB_SLOT_PLACE_BUTTON, 1);
+    SetTexts(0, ZUB_SLOT_PLACE_BUTTON, u"Knopf"_s);
+    QImage picture;
+    QString caption;
+    EXPECT_FALSE(manager->GetPlaceToolButton(u"PARTS_LIST"_s, 0, 0, picture, caption));
+    EXPECT_EQ(Calls(0, ZUB_SLOT_PLACE_BUTTON), 0);
+    EXPECT_TRUE(picture.isNull());
+
+    Arm(0, ZUB_SLOT_RELEASE_PICTURE, 0);
+    ASSERT_TRUE(manager->GetPlaceToolButton(u"PARTS_LIST"_s, 0, 0, picture, caption));
+    EXPECT_EQ(caption, u"Knopf"_s);
+    EXPECT_EQ(picture.size(), QSize(2, 1));
+    EXPECT_EQ(Argument(0, ZUB_SLOT_PLACE_BUTTON), u"PARTS_LIST"_s);
+    EXPECT_FALSE(manager->GetPlaceToolButton(u"PARTS_LIST"_s, 0, 1, picture, caption));
+    EXPECT_EQ(Releases(0, ZUB_SLOT_RELEASE_PICTURE), 1);
+    EXPECT_EQ(Live(0), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Links, hotspots and columns
 

@@ -459,6 +459,13 @@ TEST_F(UpdateManagers, Mode0_AMissingPackage_UnpacksAndImportsNothing_AndStillWr
     EXPECT_EQ(lines.value(at + 1), QString(54, u'*'));
     EXPECT_TRUE(lines.contains(u"Datei update_5.zip nicht auf dem Server gefunden"_s));
     EXPECT_TRUE(zubtest::ReadBytes(ImportFile(form, u"update.log"_s)).contains("Abbruch!"));
+
+    // Start again in the same window: the run tries afresh, not aborted at once
+    TQKControlButton *start = form.ButtonPanel->GetButton(btStarten);
+    ASSERT_TRUE(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_TRUE(form.Messages().contains(u"Datei update_5.zip nicht auf dem Server gefunden"_s))
+        << form.Messages().join(u'\n').toStdString();
 }
 
 TEST_F(UpdateManagers, Mode0_NineAndTen_UnpackIntoTheirOwnFolders_KeepFilesKeepsListAndZips)
