@@ -13,6 +13,7 @@
 #include "foundation/containers/zub_null_based_string.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -155,6 +156,24 @@ TEST_F(ApiConfig, WritesReachTheFile_AndReadBack)
     QStringList back;
     AnsiNullBasedStringToWideList(read, back, true, 64);
     EXPECT_EQ(back, (QStringList { u"eins"_s, u"zwei ü"_s }));
+}
+
+// A plug-in's writes between the begin and the end of an update reach the
+// file once, at the end.
+TEST_F(ApiConfig, UpdateBatch_WritesTheFileAtItsEnd)
+{
+    Open();
+    const auto onDisk = [this] {
+        QFile file(m_projectPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    char out[128] = "";
+    char value[64] = "Stapel";
+    ZubApiGetConfig(17, "", value, 64, out, 128);
+    ZubApiGetConfig(102, "VIEWER\\Stapel", value, 64, out, 128);
+    EXPECT_FALSE(onDisk().contains("Stapel")) << "written before the update's end";
+    ZubApiGetConfig(16, "", value, 64, out, 128);
+    EXPECT_TRUE(onDisk().contains("Stapel"));
 }
 
 TEST_F(ApiConfig, OutTooSmall_StaysEmptyButTellsTheLength)

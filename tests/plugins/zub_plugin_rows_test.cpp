@@ -464,6 +464,14 @@ TEST_F(RowPlugins, OrderDetails_TheExtendedEntryOnly)
     EXPECT_EQ(Calls(1, ZUB_SLOT_ORDER_DETAILS), 0);
     EXPECT_EQ(Releases(1, ZUB_SLOT_RELEASE_TEXT), 1);
     EXPECT_EQ(Live(1), 0);
+
+    // without a record the changes handed back go back to the plug-in unread
+    lines = { u"alt"_s };
+    ASSERT_TRUE(
+        manager->AskOrderDetails(u"MATNR"_s, u"01"_s, nullptr, lines, note, true, false, {}, {}));
+    EXPECT_EQ(lines, (QStringList { u"Zeile 1"_s, u"Zeile 2"_s }));
+    EXPECT_EQ(Releases(1, ZUB_SLOT_RELEASE_TEXT), 2);
+    EXPECT_EQ(Live(1), 0);
 }
 
 TEST_F(RowPlugins, ChangeRecord_ChangesOnlyWhenHandedBack)

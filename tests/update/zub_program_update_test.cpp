@@ -90,6 +90,11 @@ TEST(ProgramUpdate, UpdaterIniHoldsTheEightKeysInOrder)
     const TUpdaterSettings settings = CurrentUpdaterSettings(*config, u"EXTPARAM"_s, u"12"_s);
     EXPECT_EQ(settings.ProgId, QCoreApplication::applicationPid());
     EXPECT_EQ(settings.UseQkk, config->GetConfigFileName());
+    // the program is restarted with the parameters it was started with, all
+    // of them but its own name
+    QStringList own = QCoreApplication::arguments();
+    own.removeFirst();
+    EXPECT_EQ(settings.OrgParam, JoinCommandLineParameters(own));
 
     TUpdaterSettings fixed = settings;
     fixed.OrgExe = u"/opt/katalog/katalog"_s;
@@ -239,6 +244,8 @@ TEST(ConfigUpdate, MergeKeepsTheLocalValues)
         c.WriteStrings(u"BROVAN\\Update\\UpdateList"_s, { u"99"_s });
         c.WriteString(u"BROVAN\\Update\\Source"_s, u"new"_s);
         c.WriteInteger(u"BROVAN\\Update\\CryptionMode"_s, 0);
+        // the vendor's fixed order; the local file has none and keeps it off
+        c.WriteBool(u"BROVAN\\Update\\Fixed"_s, true);
         c.WriteString(u"BROVAN\\IMPORT\\Preise\\Format"_s, u"new"_s);
         c.WriteString(u"Variants\\Local"_s, u"vendor"_s);
         c.WriteString(u"USER\\Greeting"_s, u"hello"_s);
@@ -268,6 +275,7 @@ TEST(ConfigUpdate, MergeKeepsTheLocalValues)
     EXPECT_EQ(merged.ReadStrings(u"BROVAN\\Update\\UpdateList"_s), QStringList({ u"3"_s, u"5"_s }));
     EXPECT_EQ(merged.ReadString(u"BROVAN\\Update\\Source"_s, {}), u"new"_s);
     EXPECT_EQ(merged.ReadInteger(u"BROVAN\\Update\\CryptionMode"_s, -1), 1);
+    EXPECT_FALSE(merged.ReadBool(u"BROVAN\\Update\\Fixed"_s, true));
     EXPECT_EQ(merged.ReadString(u"BROVAN\\IMPORT\\Preise\\Format"_s, {}), u"new"_s);
     EXPECT_EQ(merged.ReadString(u"Variants\\Local"_s, {}), u"mine"_s);
     EXPECT_EQ(merged.ReadString(u"USER\\Greeting"_s, {}), u"hello"_s);
