@@ -17,8 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +87,28 @@ TEST(ProgramUpdate, RestartArgumentsAndTheUpdaterParameters)
         u"-OPENCONFIG \"C:\\My Catalogue\\Zub.qkk\""_s);
 }
 
+// The updater restarts the program with the parameters it was started with,
+// all of them after its own name: this test program, started again with
+// parameters of a user, tells which it would pass on.
+TEST(ProgramUpdate, RestartParameters_AreThoseTheProgramWasStartedWith)
+{
+    if (qEnvironmentVariableIsSet("ZUB_TEST_TELL_PARAMETERS")) {
+        std::printf("<<%s>>\n", JoinCommandLineParameters(GetCommandLineParameters()).toUtf8().constData());
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"ZUB_TEST_TELL_PARAMETERS"_s, u"1"_s);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+        { u"-OPENCONFIG"_s, u"/srv/My Catalogue/Zub.qkk"_s,
+            u"--gtest_filter=ProgramUpdate.RestartParameters_AreThoseTheProgramWasStartedWith"_s });
+    ASSERT_TRUE(child.waitForFinished(-1));
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_TRUE(output.contains(u"<<-OPENCONFIG \"/srv/My Catalogue/Zub.qkk\">>"_s))
+        << output.toStdString();
+}
+
 TEST(ProgramUpdate, UpdaterIniHoldsTheEightKeysInOrder)
 {
     updatetest::TProjectFiles project;
@@ -90,11 +116,6 @@ TEST(ProgramUpdate, UpdaterIniHoldsTheEightKeysInOrder)
     const TUpdaterSettings settings = CurrentUpdaterSettings(*config, u"EXTPARAM"_s, u"12"_s);
     EXPECT_EQ(settings.ProgId, QCoreApplication::applicationPid());
     EXPECT_EQ(settings.UseQkk, config->GetConfigFileName());
-    // the program is restarted with the parameters it was started with, all
-    // of them but its own name
-    QStringList own = QCoreApplication::arguments();
-    own.removeFirst();
-    EXPECT_EQ(settings.OrgParam, JoinCommandLineParameters(own));
 
     TUpdaterSettings fixed = settings;
     fixed.OrgExe = u"/opt/katalog/katalog"_s;
