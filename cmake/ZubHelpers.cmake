@@ -54,7 +54,7 @@ get_filename_component(ZUB_SOURCE_ROOT "${ZUB_SOURCE_ROOT}" ABSOLUTE)
 # sit in one folder, so that the loader finds each on the first path of the
 # run path, in the build folder as in the installed program.
 option(ZUB_SHARED_LIBRARIES "Build the program's own libraries as shared libraries" ON)
-set(ZUB_LIBRARY_OUTPUT_DIR "${CMAKE_BINARY_DIR}/lib")
+set(ZUB_LIBRARY_OUTPUT_DIR "${PROJECT_BINARY_DIR}/lib")
 
 function(zub_add_library name)
     cmake_parse_arguments(ARG "" "" "DEPENDS;SOURCES" ${ARGN})
@@ -252,7 +252,7 @@ function(zub_add_test name)
     # Paths inside the clone are kept relative to the build folder ("@" first)
     # and resolved from the test program's own folder, so that even this
     # source is the same in every clone.
-    file(RELATIVE_PATH toBuildRoot "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_BINARY_DIR}")
+    file(RELATIVE_PATH toBuildRoot "${CMAKE_CURRENT_BINARY_DIR}" "${PROJECT_BINARY_DIR}")
     file(GENERATE OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/${name}_paths.cpp" CONTENT
 "// Generated: the paths this test reads.
 #include <cstring>
@@ -340,12 +340,12 @@ function(zub_test_path target name value)
     # Inside the clone (its sources, its build folder, a target's file): kept
     # relative to the build folder.
     string(FIND "${value}" "$<TARGET_FILE:" targetFile)
-    cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${value}" NORMALIZE inSource)
-    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${value}" NORMALIZE inBuild)
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${value}" NORMALIZE inSource)
+    cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${value}" NORMALIZE inBuild)
     if(targetFile EQUAL 0)
-        set(value "@$<PATH:RELATIVE_PATH,${value},${CMAKE_BINARY_DIR}>")
+        set(value "@$<PATH:RELATIVE_PATH,${value},${PROJECT_BINARY_DIR}>")
     elseif(inSource OR inBuild)
-        file(RELATIVE_PATH value "${CMAKE_BINARY_DIR}" "${value}")
+        file(RELATIVE_PATH value "${PROJECT_BINARY_DIR}" "${value}")
         set(value "@${value}")
     endif()
     set_property(TARGET ${target} APPEND PROPERTY ZUB_TEST_PATHS "        { \"${name}\", \"${value}\" },")
@@ -366,7 +366,7 @@ function(zub_test_uses_program target)
         "set(TEST_FIXTURES_REQUIRED journey_pictures)\n")
     zub_test_uses_demo_catalogue(${target})
     zub_test_path(${target} ZUB_VIEWER "$<TARGET_FILE:zubviewer>")
-    zub_test_path(${target} ZUB_JOURNEY_PICTURES "${CMAKE_BINARY_DIR}/journeys")
-    target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests/app")
+    zub_test_path(${target} ZUB_JOURNEY_PICTURES "${PROJECT_BINARY_DIR}/journeys")
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/app")
     add_dependencies(${target} zubviewer)
 endfunction()

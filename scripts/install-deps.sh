@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
     # build tools
     cmake ninja-build ccache g++ pkg-config lld
+    # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizers
+    clang libclang-rt-dev
     # Qt 6
     qt6-base-dev qt6-base-dev-tools libgl-dev
     # Qt's own texts (standard buttons, file dialogs, edit menus) in the

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures, builds and runs every test.
+# Installs what is missing, configures, builds (the fuzz targets too, with
+# clang, not run) and runs every test.
 # Usage: scripts/test.sh [preset] [--cores N]
 #   preset: "default" (the default) or "asan" for the sanitizer build
 #   --cores N (or ZUB_CORES=N): run as an N-core machine would, the build and
@@ -80,6 +81,10 @@ step install bash scripts/install-deps.sh
 ccache -z >/dev/null 2>&1 || true
 step configure cmake --preset "$preset"
 step build "${pin[@]}" cmake --build --preset "$preset" -j "$jobs"
+# the fuzz targets still build with clang (they are not run here)
+if [ "$preset" = default ]; then
+    step fuzz-build env ZUB_FUZZ_JOBS="$jobs" "${pin[@]}" bash scripts/fuzz.sh --build-only
+fi
 
 rc=0
 step test "${pin[@]}" ctest --preset "$preset" -j "$jobs" --output-on-failure || rc=$?

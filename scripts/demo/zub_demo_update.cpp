@@ -3,7 +3,6 @@
 #include "zub_demo_catalogue.h"
 
 #include "config/zub_config.h"
-#include "config/zub_config_crypt.h"
 #include "foundation/archive/zub_signature.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_date_texts.h"
@@ -126,9 +125,6 @@ void WriteDemoUpdateSource(TZubConfig &config, const TDemoContent &content, cons
     config.WriteInteger(u"USER\\Update\\Download\\Protocol"_s, 2);
     config.WriteString(u"USER\\Update\\Download\\File\\Folder"_s, ZubDemo::UpdateFolder());
     // the vendor's key, trusted through the catalogue's signed configuration
-    const QString signer = CatalogueUpdateSignerSection.toString();
-    config.WriteStrings(
-        signer + u"\\PublicKeys"_s, { QString::fromLatin1(Ed25519PublicKeyOf(key).toHex()) });
-    if (!config.SignSection(signer, signer + u'\\' + SignatureValueName.toString()))
+    if (!SetCatalogueUpdateKeys(config, { Ed25519PublicKeyOf(key) }))
         throw QKException(u"the demo's update key cannot be signed"_s);
 }

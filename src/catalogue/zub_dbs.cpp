@@ -654,7 +654,8 @@ void TZubDbs::GetPartsListRowsTexts(QList<QStringList> &texts, const QString &la
     for (auto &[fieldAndLanguage, group] : groups) {
         QStringList &list = group.Numbers;
         list.removeDuplicates();
-        list.removeIf([&group](const QString &number) { return group.Known.contains(number); });
+        const QHash<QString, QString> &known = group.Known;
+        list.removeIf([&known](const QString &number) { return known.contains(number); });
         if (list.isEmpty())
             continue;
         std::map<QString, QString> read;

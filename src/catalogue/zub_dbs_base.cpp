@@ -844,6 +844,11 @@ const TZubRecord *TZubKeyedRecords::Find(const QStringList &key) const
     return found == m_records.end() ? nullptr : found->second.get();
 }
 
+void TZubKeyedRecords::Clear()
+{
+    m_records.clear();
+}
+
 std::unique_ptr<TZubRecord> TZubKeyedRecords::Take(const QStringList &key)
 {
     const auto found = m_records.find(key);

@@ -455,7 +455,7 @@ public:
     // The row of a key taken away (a later Find answers null); null when it
     // has none or was not read.
     std::unique_ptr<TZubRecord> Take(const QStringList &key);
-    void Clear() { m_records.clear(); }
+    void Clear();
 
 private:
     // null: the key has no row

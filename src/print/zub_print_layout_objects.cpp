@@ -379,7 +379,7 @@ bool TPrintDrawingObject::Print()
         return false;
     }
     if (size.width() == 0 || size.height() == 0) {
-        const QString text = TranslateW(u"!!Zeichnung %s kann nicht gedruck werden!"_s) + u"\r\n"_s
+        const QString text = TranslateW(u"!!Zeichnung %s kann nicht gedruckt werden!"_s) + u"\r\n"_s
             + GetPrintGear().GetLastError();
         PrintMessage(QString(text).replace(u"%s"_s, original));
         return false;

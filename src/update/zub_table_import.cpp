@@ -185,9 +185,12 @@ bool TImportXMLToTable::Import()
         dictionary->GetKeyFields(m_table, m_keyFields);
         m_plainFields.clear();
         m_blobFields.clear();
+        m_integerFields.clear();
         for (int i = 0; i < description->FieldCount(); ++i) {
             const TZubDataBaseField *field = description->GetField(i);
             (field->Type() == FeldTyp::Blob ? m_blobFields : m_plainFields).append(field->Name());
+            if (field->Type() == FeldTyp::Integer)
+                m_integerFields.append(field->Name());
         }
     }
     m_recordCount = 0;
@@ -271,7 +274,7 @@ bool TImportXMLToTable::ImportRows(const QStringList &files)
                         ok = false;
                         break;
                     }
-                    ImportRow(row);
+                    ImportRow(row, n);
                 }
             }
         } catch (const std::exception &e) {
@@ -292,11 +295,45 @@ bool TImportXMLToTable::ImportRows(const QStringList &files)
     return ok;
 }
 
-void TImportXMLToTable::ImportRow(QDomElement row)
+QString TImportXMLToTable::RowName(QDomElement row, int number) const
 {
+    QStringList keys;
+    for (const QString &key : std::as_const(m_keyFields)) {
+        const QDomAttr attribute = row.attributeNode(key);
+        if (!attribute.isNull())
+            keys.append(key + u'=' + TZubConfigXML::GetAttrValue(attribute));
+    }
+    return keys.isEmpty() ? QString::number(number) : keys.join(u", "_s);
+}
+
+void TImportXMLToTable::ImportRow(QDomElement row, int number)
+{
+    // a row names every key field, and each value fits its column; another
+    // fails the table, the row named
+    const auto refuse = [&](const QString &reason) {
+        return QKException(WideFormat(
+            TranslateW(u"!!Der Datensatz %s der Tabelle %s wurde nicht importiert: %s"_s),
+            { RowName(row, number), m_table, reason }));
+    };
+    for (const QString &key : std::as_const(m_keyFields)) {
+        if (row.attributeNode(key).isNull())
+            throw refuse(WideFormat(TranslateW(u"!!Das Schlüsselfeld %s fehlt"_s), { key }));
+    }
     TZubRecord record;
-    for (const QString &field : std::as_const(m_plainFields))
-        record.SetValue(field, TZubConfigXML::GetAttrValue(row.attributeNode(field)));
+    for (const QString &field : std::as_const(m_plainFields)) {
+        QString value = TZubConfigXML::GetAttrValue(row.attributeNode(field));
+        if (m_integerFields.contains(field)) {
+            bool whole = false;
+            value.toInt(&whole);
+            if (!whole && !value.isEmpty())
+                throw refuse(WideFormat(
+                    TranslateW(u"!!Der Wert \"%s\" passt nicht in das Feld %s"_s), { value, field }));
+            // a field the row leaves out stores 0, as it always did
+            if (value.isEmpty())
+                value = u"0"_s;
+        }
+        record.SetValue(field, value);
+    }
     if (!AcceptRecord(record))
         return;
     PrepareRecord(record);
@@ -304,19 +341,25 @@ void TImportXMLToTable::ImportRow(QDomElement row)
     record.GetValues(m_keyFields, keyValues);
     const bool deletion = record.ValueOrEmpty(TimeStampField.toString()) == TimeStampDeleted;
     QStringList warnings;
-    if (Database->RecordExists(m_table, m_keyFields, keyValues)) {
-        if (deletion) {
-            Database->DeleteWhere(m_table, m_keyFields, keyValues);
-        } else {
-            Database->UpdateRecord(m_table, m_keyFields, &warnings, record, keyValues);
+    try {
+        if (Database->RecordExists(m_table, m_keyFields, keyValues)) {
+            if (deletion) {
+                Database->DeleteWhere(m_table, m_keyFields, keyValues);
+            } else {
+                Database->UpdateRecord(m_table, m_keyFields, &warnings, record, keyValues);
+                WriteBlobs(row, keyValues);
+            }
+        } else if (!deletion) {
+            Database->InsertRecord(m_table, record, QString(), &warnings);
             WriteBlobs(row, keyValues);
         }
-    } else if (!deletion) {
-        Database->InsertRecord(m_table, record, QString(), &warnings);
-        WriteBlobs(row, keyValues);
+    } catch (const std::exception &e) {
+        throw refuse(GetExceptionMessage(e));
     }
-    for (const QString &warning : std::as_const(warnings))
-        Report(0, 0, warning, 1);
+    // a value cut to its column, or changed to fit it, is not what the
+    // update gives
+    if (!warnings.isEmpty())
+        throw refuse(warnings.join(u' '));
     if (m_table.compare(ZubTable::DOKU, Qt::CaseInsensitive) == 0 && !CopyPoolAsWhole) {
         CopyDocument(record);
         QCoreApplication::processEvents();
@@ -354,8 +397,8 @@ bool TImportXMLToTable::CopyDocumentPool(const QString &folder)
     if (!QFileInfo(source).isDir())
         return true; // a package without documents
     QStringList errors;
-    const bool ok = TQKPathCopy::CopyPathEx(
-        source, Database->GetConfig().GetPdfPath(), IgnoredCopyFiles, nullptr, &errors);
+    const bool ok
+        = TQKPathCopy::CopyPathEx(source, m_targetDocFolder, IgnoredCopyFiles, nullptr, &errors);
     for (const QString &error : std::as_const(errors))
         Report(0, 0, error, 2);
     return ok;

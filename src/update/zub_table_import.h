@@ -15,7 +15,9 @@
 // Every name a package gives (data files, side files, documents and their
 // companions, the document folder of update.qkk) must stay inside its
 // folder; another is refused and nothing outside is read or written. The
-// rows of one table are written in one transaction: all of them or none.
+// rows of one table are written in one transaction: all of them or none. A
+// row without all its key fields, or with a value its column cannot hold
+// (text in a number field, a text longer than its field), fails the table.
 
 #include "foundation/core/zub_progress.h"
 
@@ -72,7 +74,7 @@ public:
     bool HasUpdateQkk() const { return m_hasUpdateQkk; }
 
 protected:
-    // Copies the folder tree into the catalogue's document folder.
+    // Copies the folder tree into the target document folder.
     virtual bool CopyDocumentPool(const QString &folder);
     virtual bool Import();
     // Copies the document the row names, with its companion file; false
@@ -97,7 +99,11 @@ private:
     bool CheckDataFiles(const QStringList &files);
     // Writes every row; false when one failed or the progress asked to stop.
     bool ImportRows(const QStringList &files);
-    void ImportRow(QDomElement row);
+    // Writes the row (the number-th of the table); raises, naming it, for a
+    // row without all its key fields or with a value its column cannot hold.
+    void ImportRow(QDomElement row, int number);
+    // The row as a report names it: its key fields with their values.
+    QString RowName(QDomElement row, int number) const;
     void WriteBlobs(QDomElement row, const QStringList &keyValues);
     QString ReadDocSourceFolder();
     // The companion file "<document>.xml" (or the newer "<document>.xmlz").
@@ -111,6 +117,7 @@ private:
     QStringList m_keyFields;
     QStringList m_plainFields;
     QStringList m_blobFields;
+    QStringList m_integerFields;
     int m_recordCount = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "update/zub_program_update.h"
 #include "update/zub_table_import.h"
 #include "update/zub_update_signing.h"
+#include "update/zub_update_staging.h"
 #include "update/zub_update_transaction.h"
 
 #include "catalogue/zub_dbs_base.h"
@@ -60,6 +61,14 @@ QString Fmt(const QString &text, const QString &value)
 }
 
 const QString UpdateLogName = u"update.log"_s;
+
+// What the report says of a table that failed: its name, and the reason
+// where one was given.
+QString TableFailure(const QString &table, const QString &reason)
+{
+    const QString text = Fmt(u"!!Die Tabelle %s wurde nicht importiert"_s, table);
+    return reason.isEmpty() ? text : text + u": "_s + reason;
+}
 
 } // namespace
 
@@ -378,7 +387,7 @@ bool TZubStandardUpdateImporter::ConsentToSource()
     return false;
 }
 
-bool TZubStandardUpdateImporter::DownloadFile(const QString &name)
+bool TZubStandardUpdateImporter::DownloadFile(const QString &name, qint64 maxBytes)
 {
     QString refusal;
     const QString local = TryResolveUpdateName(name, ImportFolder, &refusal);
@@ -390,7 +399,7 @@ bool TZubStandardUpdateImporter::DownloadFile(const QString &name)
     TransferFailed = false;
     m_webClient.Items.Clear();
     m_webClient.LocalFolder = ImportFolder;
-    m_webClient.AddJob(name, QString());
+    m_webClient.AddJob(name, QString(), maxBytes);
     m_webClient.Cookies.Clear();
     for (const QString &pair : Cookies.split(u';', Qt::SkipEmptyParts)) {
         const qsizetype at = pair.indexOf(u'=');
@@ -684,7 +693,7 @@ bool TZubStandardUpdateImporter::DownloadAndUnpack(
     Log(Fmt(u"!!Download von \"%s\" gestartet"_s, zipName), 0);
     // An entry without a package name has nothing to fetch.
     if (!zipName.isEmpty())
-        DownloadFile(zipName);
+        DownloadFile(zipName, item.SignedSize);
     if (Aborted)
         return false;
 
@@ -824,8 +833,13 @@ bool TZubStandardUpdateImporter::ImportDataUpdate(TZubUpdateItem &item, const QS
         TZubDataBaseDescription dictionary;
         Config->GetDataBaseDescription(dictionary);
         const QString password = GetH2DatabasePassword(*Database);
-        Database->InvalidateSearchIndex();
-        SearchIndexUsed = IsSearchIndexUsed(*Config);
+        // The documents the tables bring wait aside until every table is in.
+        QString refusal;
+        const QString stagingFolder
+            = TryResolveUpdateName(item.Number + u".staged"_s, ImportFolder, &refusal);
+        if (stagingFolder.isEmpty())
+            throw QKException(refusal);
+        TZubUpdateStaging staging(stagingFolder, DocumentFolder);
 
         Database->SetNoTimeStamp(true);
         struct TResetStamp {
@@ -835,8 +849,12 @@ bool TZubStandardUpdateImporter::ImportDataUpdate(TZubUpdateItem &item, const QS
 
         // All tables of the update or none.
         TZubUpdateTransaction transaction(*Database);
-        const TAbbruchCallBackFunc2 progress
-            = [this](bool &abort, int position, int kind, const QString &message, int maximum) {
+        // the last error a table reported, for the report of the update
+        QString tableError;
+        const TAbbruchCallBackFunc2 progress = [this, &tableError](bool &abort, int position,
+                                                   int kind, const QString &message, int maximum) {
+                  if (kind == 2 && !message.isEmpty())
+                      tableError = message;
                   Progress(abort, position, kind, message, maximum);
                   if (OnProgress2)
                       OnProgress2(abort, position, kind, message, maximum);
@@ -845,18 +863,33 @@ bool TZubStandardUpdateImporter::ImportDataUpdate(TZubUpdateItem &item, const QS
         for (int i = 0; i < count && !Aborted; ++i) {
             ProcessAppMessages();
             int rows = 0;
-            const bool ok = ImportTableFromPackage(
-                *Database, PluginManager, dictionary.GetTable(i)->Name,
-                [this] { return CreateTableImporter(); }, progress, rows, password, DocumentFolder,
-                folder);
+            const QString table = dictionary.GetTable(i)->Name;
+            bool ok = false;
+            tableError.clear();
+            try {
+                ok = ImportTableFromPackage(*Database, PluginManager, table,
+                    [this] { return CreateTableImporter(); }, progress, rows, password,
+                    staging.Folder(), folder);
+            } catch (const std::exception &e) {
+                throw QKException(TableFailure(table, GetExceptionMessage(e)));
+            }
             OverallProgress(i + 1, count);
-            if (!ok)
+            if (!ok) {
+                error = TableFailure(table, tableError);
                 Aborted = true;
+            }
         }
         if (Aborted) {
             transaction.Rollback();
         } else {
+            // the search index is marked out of date with the data, and the
+            // documents are put in place, before the update commits
+            Database->InvalidateSearchIndex();
+            if (!staging.PutInPlace(&error))
+                throw QKException(error);
             transaction.Commit();
+            staging.Keep();
+            SearchIndexUsed = IsSearchIndexUsed(*Config);
             result = true;
         }
     } catch (const std::exception &e) {

@@ -228,7 +228,9 @@ protected:
     virtual void OverallProgress(int position, int count);
     virtual void AfterUnzip();
     virtual void AfterLoadUpdateList();
-    virtual bool DownloadFile(const QString &name);
+    // Downloads the file of the source into the import folder; maxBytes
+    // (when not -1) bounds it.
+    virtual bool DownloadFile(const QString &name, qint64 maxBytes = -1);
     virtual bool LoadUpdateList(const QString &fileName);
 
     virtual bool ImportDataUpdate(TZubUpdateItem &item, const QString &folder);

@@ -46,6 +46,8 @@ public:
     QByteArray SignedSha256;
     bool SignedReinstall = false;
     bool SignedNeedAdmin = false;
+    // the package's signed size in bytes; -1 where the row gives none
+    qint64 SignedSize = -1;
 
     // The package's file name; when none is given it is made once from the
     // kind and the number ("update_<n>.zip", "progupd_<n>.zip",

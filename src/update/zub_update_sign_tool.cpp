@@ -3,6 +3,7 @@
 #include "update/zub_update_list.h"
 #include "update/zub_update_signing.h"
 
+#include "config/zub_config.h"
 #include "foundation/archive/zub_signature.h"
 #include "foundation/archive/zub_zip.h"
 #include "foundation/core/zub_exception.h"
@@ -56,6 +57,10 @@ Usage:
       a number already installed; --admin marks a program update that needs
       administrator rights. Sign the list again after any change to it or to a
       package.
+  zub-update-sign catalogue --public PUBLIC.key [--public PUBLIC.key]... PROJECT.qkk
+      Makes the public keys the ones the catalogue's signed section
+      BROVAN\Update\Signer lists ("PublicKeys"), replacing every key it
+      listed (the demo's too), and signs the section again.
   zub-update-sign file --key PRIVATE.key FILE
       Writes FILE.sig, the detached signature of FILE (the program updater).
   zub-update-sign --help
@@ -155,6 +160,21 @@ int RunUpdateSignTool(const QStringList &arguments, QTextStream &out, QTextStrea
                 return wrongUse();
             MakeUpdateKeyPair(rest.at(0), rest.at(1));
             out << "key pair written: " << rest.at(0) << ", " << rest.at(1) << '\n';
+            return 0;
+        }
+        if (command == u"catalogue"_s) {
+            const QStringList publicFiles = TakeValues(rest, u"--public"_s);
+            if (publicFiles.isEmpty() || rest.size() != 1 || !keys.isEmpty())
+                return wrongUse();
+            QList<QByteArray> publicKeys;
+            for (const QString &file : publicFiles)
+                publicKeys.append(ReadUpdateKeyFile(file));
+            TZubConfigExe project;
+            if (!project.OpenConfigFile(rest.at(0), false))
+                throw QKException(ToolFmt(u"!!Datei %s kann nicht geöffnet werden"_s, rest.at(0)));
+            if (!SetCatalogueUpdateKeys(project, publicKeys))
+                throw QKException(ToolFmt(u"!!Datei %s kann nicht erstellt werden"_s, rest.at(0)));
+            out << "catalogue update keys set: " << rest.at(0) << '\n';
             return 0;
         }
         if (keys.size() != 1)

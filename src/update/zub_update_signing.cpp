@@ -132,7 +132,8 @@ QString ResolveUpdateName(const QString &name, const QString &folder)
 QList<QByteArray> AcceptedUpdateKeys(TZubConfig *config)
 {
     QList<QByteArray> keys { UpdateSignerPublicKey() };
-    if (!config)
+    // the installation's own key retires every other, the demo's included
+    if (!config || !IsBuiltInUpdateSignerKey())
         return keys;
     const QString section = CatalogueUpdateSignerSection.toString();
     if (!config->KeyExists(section + u"\\PublicKeys"_s) || !config->CheckSectionSignature(section, section + u'\\' + SignatureValueName.toString()))
@@ -143,6 +144,16 @@ QList<QByteArray> AcceptedUpdateKeys(TZubConfig *config)
             keys.append(key);
     }
     return keys;
+}
+
+bool SetCatalogueUpdateKeys(TZubConfig &config, const QList<QByteArray> &publicKeys)
+{
+    const QString section = CatalogueUpdateSignerSection.toString();
+    QStringList hex;
+    for (const QByteArray &key : publicKeys)
+        hex.append(QString::fromLatin1(key.toHex()));
+    config.WriteStrings(section + u"\\PublicKeys"_s, hex);
+    return config.SignSection(section, section + u'\\' + SignatureValueName.toString());
 }
 
 void SignUpdateList(const QString &folder, const QByteArray &privateKey,
@@ -167,11 +178,14 @@ void SignUpdateList(const QString &folder, const QByteArray &privateKey,
         TZubUpdateItem &item = updates.Items(i);
         const QString package = item.GetZipFileName();
         QByteArray hash;
+        QByteArray size;
         if (!package.isEmpty()) {
             bool ok = false;
-            hash = FileSha256(ResolveUpdateName(package, updates.Folder), &ok);
+            const QString packageFile = ResolveUpdateName(package, updates.Folder);
+            hash = FileSha256(packageFile, &ok);
             if (!ok)
                 throw QKException(SignFmt(u"!!Das Updatepaket %s fehlt"_s, package));
+            size = QByteArray::number(QFileInfo(packageFile).size());
         }
         QStringList flags;
         if (reinstallNumbers.contains(item.Number))
@@ -179,7 +193,8 @@ void SignUpdateList(const QString &folder, const QByteArray &privateKey,
         if (adminNumbers.contains(item.Number))
             flags += UpdateFlagAdmin.toString();
         manifest += "row\t" + item.Number.toUtf8() + '\t' + item.UpdateType.toUtf8() + '\t'
-            + package.toUtf8() + '\t' + hash + '\t' + flags.join(u',').toUtf8() + '\n';
+            + package.toUtf8() + '\t' + hash + '\t' + flags.join(u',').toUtf8() + '\t' + size
+            + '\n';
     }
     manifest += SignatureTag + SignDetached(manifest, privateKey).toHex() + '\n';
 
@@ -227,6 +242,7 @@ bool VerifyUpdateList(TZubUpdates &updates, const QList<QByteArray> &keys, QStri
     struct TRow {
         QByteArray hash;
         QStringList flags;
+        qint64 size = -1;
     };
     QHash<QString, TRow> rows;
     for (const QByteArray &line : signedPart.mid(ManifestHeader.size()).split('\n')) {
@@ -235,11 +251,20 @@ bool VerifyUpdateList(TZubUpdates &updates, const QList<QByteArray> &keys, QStri
         const QList<QByteArray> cells = line.split('\t');
         if (cells.size() == 2 && cells.at(0) == "list") {
             listHash = cells.at(1);
-        } else if (cells.size() == 6 && cells.at(0) == "row") {
+        } else if ((cells.size() == 6 || cells.size() == 7) && cells.at(0) == "row") {
+            // the package's size, where the row gives one (lists signed
+            // before it was given have none)
+            qint64 size = -1;
+            if (cells.size() == 7 && !cells.at(6).isEmpty()) {
+                bool ok = false;
+                size = cells.at(6).toLongLong(&ok);
+                if (!ok || size < 0)
+                    return Failure(error, invalid);
+            }
             rows.insert(RowKey(QString::fromUtf8(cells.at(1)), QString::fromUtf8(cells.at(2)),
                             QString::fromUtf8(cells.at(3))),
                 { cells.at(4).toLower(),
-                    QString::fromUtf8(cells.at(5)).split(u',', Qt::SkipEmptyParts) });
+                    QString::fromUtf8(cells.at(5)).split(u',', Qt::SkipEmptyParts), size });
         } else {
             return Failure(error, invalid);
         }
@@ -256,6 +281,7 @@ bool VerifyUpdateList(TZubUpdates &updates, const QList<QByteArray> &keys, QStri
         item.SignedSha256 = row->hash;
         item.SignedReinstall = row->flags.contains(UpdateFlagReinstall.toString());
         item.SignedNeedAdmin = row->flags.contains(UpdateFlagAdmin.toString());
+        item.SignedSize = row->size;
     }
     return true;
 }

@@ -8,13 +8,15 @@
 //
 //     ZUB-UPDATE-LIST 1
 //     list<TAB><SHA-256 of update.txt>
-//     row<TAB><number><TAB><kind><TAB><package><TAB><SHA-256 of the package><TAB><flags>
+//     row<TAB><number><TAB><kind><TAB><package><TAB><SHA-256 of the package><TAB><flags><TAB><size>
 //     ...
 //     sig<TAB><Ed25519 signature in hex of every byte above this line>
 //
 // The flags are a comma-separated list of "reinstall" (the number may be
 // installed again, at or below one already installed) and "admin" (a program
-// update that needs administrator rights). The vendor's tool zub-update-sign
+// update that needs administrator rights). The size is the package's in
+// bytes, the bound of its download (rows signed before it was given end
+// after the flags). The vendor's tool zub-update-sign
 // writes it; the update managers and the update import engine accept a list
 // only when it verifies against one of the accepted keys.
 
@@ -46,10 +48,16 @@ QString ResolveUpdateName(const QString &name, const QString &folder);
 // The same as a question: empty with the refusal in error.
 QString TryResolveUpdateName(const QString &name, const QString &folder, QString *error);
 
-// The keys an update list and its packages may be signed with: the program's
-// key (built in, or the installation's key file's "UpdateKey") and the keys
-// of the catalogue's signed configuration.
+// The keys an update list and its packages may be signed with. An
+// installation whose key file gives its own "UpdateKey" trusts that key
+// alone; one that gives none trusts the key built into the program and the
+// keys of the catalogue's signed configuration (the demo's among them, as
+// long as the catalogue lists it).
 QList<QByteArray> AcceptedUpdateKeys(TZubConfig *config);
+// The vendor's side: makes the keys the ones the catalogue's signed section
+// lists, replacing those it listed, and signs the section. False when the
+// section's signature cannot be made.
+bool SetCatalogueUpdateKeys(TZubConfig &config, const QList<QByteArray> &publicKeys);
 
 // The vendor's side: writes <folder>/update.manifest for <folder>/update.txt
 // and the packages beside it. Raises QKException when the list cannot be

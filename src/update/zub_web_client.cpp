@@ -86,6 +86,7 @@ void TQKWebClientBase::FillItem(TQKebCopyItem &item, const TQKCopyJobItem &job) 
 {
     const TConnectionConfig &c = m_connection;
     item.ConnectionConfigType = c.Direction();
+    item.MaxBytes = job.MaxBytes;
     item.Cookies = const_cast<TQKebCookies *>(&Cookies);
     item.HttpUserID = c.GetHttpUserId();
     item.HttpPass = c.GetHttpPassword();
@@ -238,9 +239,10 @@ void TQKWebClient::LoadConnection(TZubConfig &config, const QString &key,
     SetProtocol(m_connection.Protocol);
 }
 
-void TQKWebClient::AddJob(const QString &fileName, const QString &targetFileName)
+void TQKWebClient::AddJob(const QString &fileName, const QString &targetFileName, qint64 maxBytes)
 {
     TQKCopyJobItem &job = Items.Add();
+    job.MaxBytes = maxBytes;
     job.TargetDir = WithoutTrailingSeparators(LocalFolder) + u'/';
     job.TargetFilename = targetFileName;
     const TConnectionConfig &c = m_connection;

@@ -24,6 +24,8 @@ public:
     QString TargetFilename;
     QString FTPHost;
     int FTPPort = 0;
+    // the most the download may bring; -1 no bound
+    qint64 MaxBytes = -1;
 };
 
 class TQKCopyJobItems
@@ -119,5 +121,6 @@ public:
         bool followDelivered = false, const QString &userKey = QString());
     // A job for the file name of the source, saved under the target name
     // (empty: the same name) in LocalFolder.
-    void AddJob(const QString &fileName, const QString &targetFileName);
+    // A download of the file; maxBytes (when not -1) bounds it.
+    void AddJob(const QString &fileName, const QString &targetFileName, qint64 maxBytes = -1);
 };

@@ -158,6 +158,14 @@ void TQKebCopyItems::Clear()
     m_items.clear();
 }
 
+// The failure of a download that passed its bound.
+static QString TooLargeText(qint64 maxBytes)
+{
+    return WideFormat(
+        TranslateW(u"!!Der Download ist größer als die angegebenen %s Bytes und wurde abgebrochen"_s),
+        { QString::number(maxBytes) });
+}
+
 // --- one libcurl transfer ---------------------------------------------------------------------
 
 // A libcurl handle with the settings every transfer shares, its progress
@@ -241,10 +249,14 @@ public:
         const CURLcode result = curl_easy_perform(m_handle.get());
         if (File)
             File->close();
-        if (result == CURLE_OK && !WriteFailed)
+        if (result == CURLE_OK && !WriteFailed && !TooLarge)
             return true;
         if (m_engine.m_cancelled && result == CURLE_ABORTED_BY_CALLBACK)
             return false;
+        if (TooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            failure = TooLargeText(MaxBytes);
+            return false;
+        }
         failure = WriteFailed && File ? File->errorString() : CurlErrorText(result, m_error);
         return false;
     }
@@ -260,7 +272,17 @@ public:
     QFile *File = nullptr;
     QByteArray Memory;
     bool WriteFailed = false;
+    // the bound of the download, and whether it was passed
+    qint64 MaxBytes = -1;
+    bool TooLarge = false;
     QByteArray StatusLine;
+
+    void SetMaxBytes(qint64 maxBytes)
+    {
+        MaxBytes = maxBytes;
+        if (maxBytes >= 0)
+            curl_easy_setopt(m_handle.get(), CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes));
+    }
     // The total of an upload whose progress is reported in percent.
     qint64 UploadTotal = 0;
 
@@ -269,6 +291,12 @@ private:
     {
         auto *self = static_cast<TTransfer *>(user);
         const qint64 bytes = qint64(size * count);
+        // nothing past the bound is kept
+        if (self->MaxBytes >= 0 && self->m_written + bytes > self->MaxBytes) {
+            self->TooLarge = true;
+            return 0;
+        }
+        self->m_written += bytes;
         if (self->File == nullptr) {
             self->Memory.append(data, bytes);
             return size_t(bytes);
@@ -310,6 +338,7 @@ private:
         return engine.m_cancelled ? 1 : 0;
     }
 
+    qint64 m_written = 0;
     TQKebCopy &m_engine;
     bool m_percent;
     TCurlEasy m_handle;
@@ -471,6 +500,7 @@ void TQKebCopy::HttpDownload(const TQKebCopyItem &item)
         transfer.SetText(CURLOPT_PASSWORD, item.HttpPass);
         curl_easy_setopt(h, CURLOPT_HTTPAUTH, long(CURLAUTH_ANY));
     }
+    transfer.SetMaxBytes(item.MaxBytes);
     const QString localFile = LocalFileOf(item);
     QFile file(localFile);
     if (!localFile.isEmpty()) {
@@ -636,6 +666,7 @@ void TQKebCopy::FtpTransfer(const TQKebCopyItem &item, bool upload)
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             throw QKException(localFile + u": "_s + file.errorString());
         transfer.File = &file;
+        transfer.SetMaxBytes(item.MaxBytes);
     }
     QString failure;
     const bool done = transfer.Perform(failure);
@@ -666,6 +697,10 @@ void TQKebCopy::FileCopy(const TQKebCopyItem &item, bool upload)
         return;
     if (!QFileInfo(source).isFile())
         throw QKException(source);
+    if (!upload && item.MaxBytes >= 0 && QFileInfo(source).size() > item.MaxBytes) {
+        ReportError(-1, TooLargeText(item.MaxBytes));
+        return;
+    }
     if (QFileInfo::exists(target))
         QFile::remove(target);
     TCopyRelay relay([this](qint64 position, qint64 maximum) { Progress(position, maximum); });

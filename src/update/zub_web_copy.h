@@ -102,6 +102,9 @@ public:
     QString TargetDir;
     // The name on the receiving side; empty: the file name of URL.
     QString TargetFilename;
+    // The most a download may bring (-1: no bound): one that passes it is
+    // stopped there and fails, its file removed.
+    qint64 MaxBytes = -1;
     TQKebCopyProtocol Protocol = wpHttp;
     // umNoDef makes the item do nothing.
     TConnectionConfigType ConnectionConfigType = umNoDef;

@@ -613,7 +613,7 @@ TEST_F(Drawings, UnreadableSvgPrintsThatItCannotBePrinted)
     drawing->FileName->FileName = source;
     layout.Print();
     EXPECT_EQ(FirstPicture(engine), nullptr);
-    EXPECT_TRUE(PdfText().contains(u"kann nicht gedruck werden!"_s));
+    EXPECT_TRUE(PdfText().contains(u"kann nicht gedruckt werden!"_s));
 }
 
 TEST_F(Drawings, ThreeDDrawingPrintsThatItCannotBePrinted)
@@ -627,7 +627,7 @@ TEST_F(Drawings, ThreeDDrawingPrintsThatItCannotBePrinted)
     layout.Print();
     EXPECT_EQ(FirstPicture(engine), nullptr);
     const QString text = PdfText().simplified();
-    EXPECT_TRUE(text.contains(u"kann nicht gedruck werden!"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"kann nicht gedruckt werden!"_s)) << text.toStdString();
 }
 
 TEST_F(Drawings, CgmDrawingPrintsAsThePictureOfTheRasterEngine)
@@ -642,7 +642,7 @@ TEST_F(Drawings, CgmDrawingPrintsAsThePictureOfTheRasterEngine)
     layout.Print();
     const TVPEPictureObject *picture = FirstPicture(engine);
     ASSERT_NE(picture, nullptr);
-    EXPECT_FALSE(PdfText().contains(u"kann nicht gedruck werden!"_s));
+    EXPECT_FALSE(PdfText().contains(u"kann nicht gedruckt werden!"_s));
     EXPECT_GT(drawing->GetDrawingExtent(source), 0);
 }
 

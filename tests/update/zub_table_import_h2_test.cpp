@@ -9,6 +9,7 @@
 #include "config/zub_config_xml.h"
 #include "foundation/archive/zub_crypt.h"
 #include "foundation/core/zub_exception.h"
+#include "model/zub_data_dictionary.h"
 
 #include "zub_demo_h2.h"
 
@@ -329,6 +330,78 @@ TEST_F(TableImport, Documents_CopiedWithCompanions_NamesOutsideRefused)
     EXPECT_FALSE(dbs.ReadRecord(
         row, u"DOKU"_s, { u"de"_s, u"U9"_s, QString() }, { u"D_SPRACH"_s, u"D_NR"_s, u"D_VER"_s }));
     EXPECT_FALSE(QFileInfo::exists(m_tmp.path() + u"/x"_s));
+}
+
+// A row that does not fit its table (text in a number field, a text longer
+// than its field, a key field left out) fails the table with the row named,
+// and the rows before it are rolled back.
+TEST_F(TableImport, RowsThatDoNotFitFailTheTableWithTheRowNamed)
+{
+    struct TCase {
+        QString row;
+        QString named;
+    };
+    const QList<TCase> cases {
+        { u"M_MATNR=\"UPD-2\" M_VER=\"\" M_BESTNR=\""_s + QString(5000, u'x') + u'"',
+            u"Der Datensatz M_MATNR=UPD-2, M_VER= der Tabelle MAT wurde nicht importiert: "_s },
+        { u"M_MATNR=\"UPD-2\" M_BESTNR=\"B-2\""_s,
+            u"Der Datensatz M_MATNR=UPD-2 der Tabelle MAT wurde nicht importiert: "
+            u"Das Schlüsselfeld M_VER fehlt"_s },
+    };
+    for (const TCase &c : cases) {
+        WriteXml(u"MAT.xml"_s, u"MAT"_s, u"<File Name=\"mat1.xml\"/>"_s);
+        WriteXml(u"mat1.xml"_s, u"DATA"_s,
+            u"<Record M_MATNR=\"UPD-1\" M_VER=\"\" M_BESTNR=\"B-1\"/><Record "_s + c.row
+                + u"/>"_s);
+        messages.clear();
+        EXPECT_FALSE(Import(u"MAT"_s)) << c.row.left(60).toStdString();
+        ASSERT_EQ(Texts(2).size(), 1) << c.row.left(60).toStdString();
+        EXPECT_TRUE(Texts(2).first().startsWith(c.named)) << Texts(2).first().left(300).toStdString();
+        EXPECT_EQ(Mat(u"UPD-1"_s), u"(none)"_s);
+        EXPECT_EQ(Mat(u"UPD-2"_s), u"(none)"_s);
+    }
+
+    // text in a number field: a table of the dictionary with one, its keys given
+    QString table;
+    QString number;
+    QStringList keys;
+    {
+        const IRefZubDataBaseDescription ref = dbs.GetConfig().GetDataBaseDescriptionRef();
+        const TZubDataBaseDescription *dictionary = ref->GetDescription();
+        for (int t = 0; t < dictionary->TableCount() && number.isEmpty(); ++t) {
+            const TZubDataBaseTable *description = dictionary->GetTable(t);
+            QStringList tableKeys;
+            dictionary->GetKeyFields(description->Name, tableKeys);
+            for (int i = 0; i < description->FieldCount() && number.isEmpty(); ++i) {
+                const TZubDataBaseField *field = description->GetField(i);
+                if (field->Type() == FeldTyp::Integer && !tableKeys.contains(field->Name())
+                    && !tableKeys.isEmpty()) {
+                    table = description->Name;
+                    number = field->Name();
+                    keys = tableKeys;
+                }
+            }
+        }
+    }
+    ASSERT_FALSE(number.isEmpty()) << "a table with a number field";
+    QString row;
+    for (const QString &key : std::as_const(keys))
+        row += key + u"=\"1\" "_s;
+    for (const QString &value : { u"zwölf"_s, u"12"_s, QString() }) {
+        WriteXml(table + u".xml"_s, table, u"<File Name=\"t.xml\"/>"_s);
+        WriteXml(u"t.xml"_s, u"DATA"_s,
+            u"<Record "_s + row + (value.isEmpty() ? QString() : number + u"=\""_s + value + u'"')
+                + u"/>"_s);
+        messages.clear();
+        const bool imported = Import(table);
+        EXPECT_EQ(imported, value != u"zwölf"_s) << table.toStdString() << " " << number.toStdString();
+        if (!imported) {
+            ASSERT_EQ(Texts(2).size(), 1);
+            EXPECT_TRUE(Texts(2).first().endsWith(u"Der Wert \"zwölf\" passt nicht in das Feld "_s + number))
+                << Texts(2).first().toStdString();
+            EXPECT_TRUE(Texts(2).first().contains(u" der Tabelle "_s + table)) << Texts(2).first().toStdString();
+        }
+    }
 }
 
 // The tables of one update share its transaction: a table that fails rolls

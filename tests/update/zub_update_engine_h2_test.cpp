@@ -7,11 +7,13 @@
 #include "config/zub_config.h"
 #include "foundation/archive/zub_signature.h"
 #include "foundation/archive/zub_zip.h"
+#include "foundation/io/zub_paths.h"
 #include "model/zub_data_dictionary.h"
 #include "model/zub_record.h"
 #include "plugins/zub_plugin_manager.h"
 #include "update/zub_installed_updates.h"
 #include "update/zub_program_update.h"
+#include "update/zub_update_signing.h"
 
 #include "support/zub_test_files.h"
 #include "update_http_server.h"
@@ -19,8 +21,10 @@
 #include "zub_demo_h2.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +157,8 @@ protected:
         SetUpdateSignerPublicKey(m_savedKey);
         TDemoH2Test::TearDown();
     }
+    // the key built into the program, as the test found it
+    const QByteArray &BuiltInKey() const { return m_savedKey; }
 
     // A data package: a new material and a change of an existing one; with
     // failingTable, a second table whose reference file is damaged.
@@ -201,16 +207,48 @@ protected:
         return engine;
     }
 
-    // The table after MAT in the dictionary's order.
-    QString TableAfterMat()
+    // The table after MAT (or another) in the dictionary's order.
+    QString TableAfterMat(const QString &table = u"MAT"_s)
     {
         TZubDataBaseDescription dictionary;
         config.GetDataBaseDescription(dictionary);
         for (int i = 0; i + 1 < dictionary.TableCount(); ++i) {
-            if (dictionary.GetTable(i)->Name == u"MAT"_s)
+            if (dictionary.GetTable(i)->Name == table)
                 return dictionary.GetTable(i + 1)->Name;
         }
         return QString();
+    }
+
+    // A package of documents: a new edition of an existing one and a new
+    // one in its document folder, a DOKU row naming the new one; with
+    // failingTable, a table after DOKU whose reference file is damaged.
+    QByteArray DocumentPackage(const QString &existing, const QString &failingTable = QString())
+    {
+        const QString folder = zubtest::NewFolder();
+        Write(folder + u"/Doku/"_s + existing, "%PDF-1.4 neue Ausgabe");
+        Write(folder + u"/Doku/Neu/neu.pdf"_s, "%PDF-1.4 neu");
+        Write(folder + u"/DOKU.xml"_s, Xml(u"DOKU"_s, u"<File Name=\"doku.xml\"/>"_s));
+        Write(folder + u"/doku.xml"_s,
+            Xml(u"DATA"_s,
+                u"<Record D_SPRACH=\"de\" D_NR=\"UPD-DOC\" D_VER=\"\" D_FILE=\"Neu\\neu.pdf\"/>"_s));
+        QStringList files = { u"Doku/"_s + existing, u"Doku/Neu/neu.pdf"_s, u"DOKU.xml"_s,
+            u"doku.xml"_s };
+        if (!failingTable.isEmpty()) {
+            Write(folder + u'/' + failingTable + u".xml"_s, QByteArray("<broken"));
+            files.append(failingTable + u".xml"_s);
+        }
+        return SignedZip(folder, files);
+    }
+    // Every file below the folder with its bytes.
+    static QMap<QString, QByteArray> FilesBelow(const QString &folder)
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            files.insert(QDir(folder).relativeFilePath(path), zubtest::ReadBytes(path));
+        }
+        return files;
     }
     QString Lines() const
     {
@@ -367,6 +405,89 @@ TEST_F(UpdateEngine, AFailingSecondTableRollsBackTheWholeUpdate)
     EXPECT_NE(Material(u"M_BESTNR"_s), u"geändert"_s);
     EXPECT_TRUE(config.ReadStrings(InstalledUpdatesKey.toString()).isEmpty());
     EXPECT_EQ(dbs.GetTransactionLevel(), 0);
+}
+
+// The documents an update brings are put in place only with its tables: a
+// table after them that fails leaves the catalogue's document folder as it
+// was, byte for byte, and the search index valid; the report names the table.
+// Without the failing table the documents are in place.
+TEST_F(UpdateEngine, DocumentsOfAFailedUpdateNeverReachTheCatalogue)
+{
+    const QString after = TableAfterMat(u"DOKU"_s);
+    ASSERT_FALSE(after.isEmpty());
+    const QString pdf = NormalizePath(config.GetPdfPath());
+    const QMap<QString, QByteArray> before = FilesBelow(pdf);
+    ASSERT_FALSE(before.isEmpty());
+    const QString existing = before.firstKey();
+    dbs.WriteKeyValue(u"SearchIndexKey"_s, u"Valid"_s);
+    updatetest::THttpTestServer server(Signed({ { "/update.txt", UpdateList({ u"7"_s, u"8"_s }) },
+        { "/update_7.zip", DocumentPackage(existing, after) },
+        { "/update_8.zip", DocumentPackage(existing) } }));
+    auto engine = Engine(server);
+    bool valid = false;
+    ASSERT_TRUE(engine->CheckForUpdates(valid));
+    engine->Run({ u"7"_s });
+    EXPECT_TRUE(engine->Aborted);
+    EXPECT_EQ(FilesBelow(pdf), before);
+    EXPECT_TRUE(dbs.IsSearchIndexValid());
+    EXPECT_EQ(Count(u"Die Tabelle "_s + after + u" wurde nicht importiert"_s), 1)
+        << Lines().toStdString();
+    TZubRecord row;
+    EXPECT_FALSE(dbs.ReadRecord(row, u"DOKU"_s, { u"de"_s, u"UPD-DOC"_s, QString() },
+        { u"D_SPRACH"_s, u"D_NR"_s, u"D_VER"_s }));
+    EXPECT_FALSE(QFileInfo::exists(engine->ImportFolder + u"/7.staged"_s));
+
+    engine->Run({ u"8"_s });
+    EXPECT_FALSE(engine->Aborted) << Lines().toStdString();
+    const QMap<QString, QByteArray> updated = FilesBelow(pdf);
+    EXPECT_EQ(updated.value(existing), QByteArray("%PDF-1.4 neue Ausgabe"));
+    EXPECT_EQ(updated.value(u"Neu/neu.pdf"_s), QByteArray("%PDF-1.4 neu"));
+    EXPECT_EQ(updated.size(), before.size() + 1);
+    EXPECT_FALSE(dbs.IsSearchIndexValid());
+    EXPECT_FALSE(QFileInfo::exists(engine->ImportFolder + u"/8.staged"_s));
+}
+
+// The demo's source, signed with the demo's published key, against an
+// installation with its own key (the key file's UpdateKey, as SetUp gives
+// it): refused. Without it the catalogue's signed keys count: the demo's,
+// until the vendor puts their own in its place (as zub-update-sign
+// catalogue does), and then the demo's source is refused and the vendor's
+// installed.
+TEST_F(UpdateEngine, AVendorsOwnKeyRetiresTheDemosKey)
+{
+    QHash<QByteArray, QByteArray> demoSource;
+    const QString updates = folder + u"/Updates"_s;
+    for (const QString &name : QDir(updates).entryList(QDir::Files))
+        demoSource.insert("/" + name.toUtf8(), zubtest::ReadBytes(updates + u'/' + name));
+    ASSERT_TRUE(demoSource.contains("/update.manifest"));
+    updatetest::THttpTestServer demoServer(demoSource);
+    bool valid = true;
+    {
+        auto engine = Engine(demoServer);
+        engine->CheckForUpdates(valid);
+        EXPECT_FALSE(valid) << "the installation's own key alone";
+    }
+    const QByteArray vendorKey = UpdateSignerPublicKey();
+    SetUpdateSignerPublicKey(BuiltInKey());
+    {
+        auto engine = Engine(demoServer);
+        engine->CheckForUpdates(valid);
+        EXPECT_TRUE(valid) << "the built-in key and the catalogue's, the demo's among them";
+    }
+    ASSERT_TRUE(SetCatalogueUpdateKeys(config, { vendorKey }));
+    {
+        auto engine = Engine(demoServer);
+        engine->CheckForUpdates(valid);
+        EXPECT_FALSE(valid) << "the demo's key retired";
+    }
+    updatetest::THttpTestServer vendorServer(Signed(
+        { { "/update.txt", UpdateList({ u"7"_s }) }, { "/update_7.zip", DataPackage() } }));
+    auto engine = Engine(vendorServer);
+    ASSERT_TRUE(engine->CheckForUpdates(valid));
+    ASSERT_TRUE(valid);
+    engine->Run({ u"7"_s });
+    EXPECT_FALSE(engine->Aborted) << Lines().toStdString();
+    EXPECT_EQ(Material(u"M_BESTNR"_s), u"geändert"_s);
 }
 
 TEST_F(UpdateEngine, AProgramUpdateIsHandedToTheSignedUpdater)

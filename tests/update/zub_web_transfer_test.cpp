@@ -121,6 +121,30 @@ TEST_F(WebTransferTest, MissingFileIsReportedAndLaterFilesAreNotAnnounced)
     EXPECT_EQ(zubtest::ReadBytes(local + u"/b.bin"_s), FileB) << "the run went on";
 }
 
+// A download bounded by a size (an update package's signed size) is stopped
+// as soon as it passes it, with or without the answer's length given, and
+// nothing of it is kept; one within its bound arrives whole.
+TEST_F(WebTransferTest, ADownloadPastItsBoundIsStoppedAndNotKept)
+{
+    for (const QString &path : { u"/files"_s, u"/nolength/files"_s }) {
+        SCOPED_TRACE(path.toStdString());
+        recorder = TRecorder();
+        client.Items.Clear();
+        UseHttp(server.Url(path));
+        client.AddJob(u"a.bin"_s, QString(), FileA.size() - 1);
+        client.AddJob(u"b.bin"_s, QString(), FileB.size());
+        client.Execute();
+        EXPECT_TRUE(client.HasError);
+        ASSERT_EQ(recorder.errors.size(), 1);
+        EXPECT_EQ(recorder.errors.at(0).second,
+            u"Der Download ist größer als die angegebenen "_s + QString::number(FileA.size() - 1)
+                + u" Bytes und wurde abgebrochen"_s);
+        EXPECT_FALSE(QFileInfo::exists(local + u"/a.bin"_s));
+        EXPECT_EQ(zubtest::ReadBytes(local + u"/b.bin"_s), FileB);
+        QFile::remove(local + u"/b.bin"_s);
+    }
+}
+
 TEST_F(WebTransferTest, AnswerWithoutLengthHasNoMaximumAndRequestKeepsItInMemory)
 {
     UseHttp(server.Url(u"/nolength/files"_s));

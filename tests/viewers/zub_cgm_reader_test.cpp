@@ -360,6 +360,51 @@ TEST(CgmBadInput, EndsInAnErrorOrDrawsWhatIsValid)
     EXPECT_FALSE(RenderCgm(flat.Bytes(), 20, 1000000).Error.isEmpty());
 }
 
+// Numbers at the edge of what the file may give: an elliptical arc whose
+// ellipse overflows (its angles are no numbers) draws nothing and the shapes
+// after it are drawn; an aspect attribute's type past every kind of region
+// gives no region.
+TEST(CgmBadInput, ArcsOfOverflowingEllipsesAndRegionTypesPastTheKinds)
+{
+    TCgmWriter w;
+    w.VdcReal = true;
+    w.VdcRealForm = TCgmWriter::TReal::Float64;
+    const TCgmWriter d;
+    w.Element(0, 1, TCgmWriter::S("x"));
+    w.Element(1, 3, d.E(1));
+    w.Element(3, 2, d.E(0) + d.I(12) + d.I(52));
+    w.Element(0, 3, TCgmWriter::S("p"));
+    w.Element(2, 6, w.P(0, 0) + w.P(100, 100));
+    w.Element(0, 4);
+    for (const int id : { 18, 19 }) {
+        QByteArray arc = w.P(-1e308, 0) + w.P(1e308, 0) + w.P(0, 1e308) + w.P(1, 0) + w.P(0, 1);
+        if (id == 19)
+            arc += w.E(0);
+        w.Element(4, id, arc);
+    }
+    w.Element(4, 11, w.P(10, 10) + w.P(90, 90));
+    w.Element(0, 5);
+    w.Element(0, 2);
+    const TCgmRenderResult arcs = Render(w.Bytes());
+    ASSERT_TRUE(arcs.Error.isEmpty()) << arcs.Error.toStdString();
+    EXPECT_EQ(arcs.Shapes, 1);
+
+    const TCgmMetafile bare = ReadCgm("BEGMF;BEGPIC;BEGAPS;APSATTR''\"11 1 7777777777");
+    EXPECT_TRUE(bare.First.Objects.empty() || bare.First.Objects[0].Region.isEmpty());
+    for (const char *type : { "7777777777", "-7777777777", "5" }) {
+        const TCgmMetafile far = ReadCgm(QByteArray("BEGMF 'r'; BEGPIC 'p'; BEGAPS 'o' 'grobject' STLIST;"
+                                                    " APSATTR 'region' \"11 1 ")
+            + type + " 16 4 10 10 20 20\"; BEGAPSBODY; ENDAPS; ENDPIC; ENDMF;");
+        ASSERT_EQ(far.First.Objects.size(), 1u) << type;
+        EXPECT_TRUE(far.First.Objects[0].Region.isEmpty()) << type;
+    }
+    const TCgmMetafile rectangle = ReadCgm("BEGMF 'r'; BEGPIC 'p'; BEGAPS 'o' 'grobject' STLIST;"
+                                           " APSATTR 'region' \"11 1 1 16 4 10 10 20 20\";"
+                                           " BEGAPSBODY; ENDAPS; ENDPIC; ENDMF;");
+    ASSERT_EQ(rectangle.First.Objects.size(), 1u);
+    EXPECT_EQ(rectangle.First.Objects[0].Region.boundingRect(), QRectF(10, 10, 10, 10));
+}
+
 TEST(CgmBadInput, CellArraysLargerThanTheirDataOrTheBound)
 {
     const auto cells = [](qint64 nx, qint64 ny, const QByteArray &data) {

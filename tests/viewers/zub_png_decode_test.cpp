@@ -8,6 +8,7 @@
 #include "viewers/zub_picture_ops.h"
 
 #include "support/zub_test_support.h"
+#include "zub_fuzz_seeds.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -188,6 +189,7 @@ TEST_P(GreyPngRead, GivesQtsPicture)
     const QImage drawing = Drawing(c.width, c.height, unsigned(c.width * 31 + c.height));
     const QByteArray file = PngFile(
         Header(c.width, c.height), Deflate(FilteredRows(drawing, c.filterOf)), c.before, c.pieceSize);
+    zubtest::FuzzSeed("fuzz_grey_png", file);
     const QImage qt = ReadWithQt(file);
     ASSERT_FALSE(qt.isNull());
     ASSERT_EQ(qt.format(), QImage::Format_Grayscale8);
@@ -298,6 +300,7 @@ class GreyPngLeaves : public testing::TestWithParam<OtherCase>
 TEST_P(GreyPngLeaves, ToQtsReader)
 {
     const QByteArray file = GetParam().file();
+    zubtest::FuzzSeed("fuzz_grey_png", file);
     EXPECT_TRUE(DecodeGreyPng(file).isNull());
 }
 
@@ -419,6 +422,149 @@ INSTANTIATE_TEST_SUITE_P(Files, GreyPngLeaves,
                 return file;
             } }),
     [](const testing::TestParamInfo<OtherCase> &info) { return std::string(info.param.name); });
+
+// --- deflate streams written symbol by symbol --------------------------------------
+
+// A zlib stream of one block of the fixed codes: the symbols given (a
+// literal, or a length symbol with its distance symbol, no extra bits but
+// those zero), its end, then the check sum of what the symbols make.
+class TFixedStream
+{
+public:
+    TFixedStream()
+    {
+        m_out = QByteArray("\x78\x01", 2);
+        Bits(1, 1);
+        Bits(1, 2);
+    }
+    void Literal(int symbol)
+    {
+        if (symbol < 144)
+            Code(0x30 + quint32(symbol), 8);
+        else if (symbol < 256)
+            Code(0x190 + quint32(symbol - 144), 9);
+        else if (symbol < 280)
+            Code(quint32(symbol - 256), 7);
+        else
+            Code(0xC0 + quint32(symbol - 280), 8);
+    }
+    // length symbol 257 (3 bytes), 285 (258 bytes) or a reserved one, with a
+    // distance symbol
+    void Match(int symbol, int distance)
+    {
+        Literal(symbol);
+        Code(quint32(distance), 5);
+        if (distance >= 4)
+            Bits(0, (distance - 2) / 2);
+    }
+    // the picture's bytes the symbols make: its check sum follows the end
+    QByteArray Finish(const QByteArray &made)
+    {
+        Literal(256);
+        if (m_count > 0)
+            Bits(0, 8 - m_count);
+        QByteArray sum(4, '\0');
+        qToBigEndian(quint32(adler32(1, reinterpret_cast<const Bytef *>(made.constData()),
+                         uInt(made.size()))),
+            sum.data());
+        return m_out + sum;
+    }
+
+private:
+    void Bits(quint32 value, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_byte |= ((value >> i) & 1) << m_count;
+            if (++m_count == 8) {
+                m_out += char(m_byte);
+                m_byte = 0;
+                m_count = 0;
+            }
+        }
+    }
+    // Huffman codes go highest bit first
+    void Code(quint32 code, int length)
+    {
+        for (int i = length - 1; i >= 0; --i)
+            Bits((code >> i) & 1, 1);
+    }
+
+    QByteArray m_out;
+    quint32 m_byte = 0;
+    int m_count = 0;
+};
+
+bool ZlibTakes(const QByteArray &stream, qsizetype size)
+{
+    QByteArray out(size, Qt::Uninitialized);
+    uLongf length = uLongf(size);
+    return uncompress(reinterpret_cast<Bytef *>(out.data()), &length,
+               reinterpret_cast<const Bytef *>(stream.constData()), uLong(stream.size()))
+        == Z_OK
+        && qsizetype(length) == size;
+}
+
+// Symbols that libdeflate decodes and zlib refuses (the reserved length
+// symbols and distances of the fixed codes) leave the file to Qt's reader,
+// which refuses it as damaged; the same stream with their valid neighbours is
+// read.
+TEST(GreyPngLeaves, StreamsWithSymbolsZlibRefuses)
+{
+    struct Case {
+        int length;
+        int distance;
+        int runs; // matches of 258 before it
+        bool valid;
+    };
+    for (const Case c : { Case { 285, 0, 0, true }, Case { 286, 0, 0, false },
+             Case { 287, 0, 0, false }, Case { 257, 29, 130, true }, Case { 257, 30, 130, false },
+             Case { 257, 31, 130, false } }) {
+        TFixedStream stream;
+        stream.Literal(0); // the row's filter
+        stream.Literal(0);
+        for (int i = 0; i < c.runs; ++i)
+            stream.Match(285, 0);
+        stream.Match(c.length, c.distance);
+        const qsizetype size = 2 + 258 * c.runs + (c.length == 257 ? 3 : 258);
+        const QByteArray data = stream.Finish(QByteArray(size, '\0'));
+        const QByteArray file = PngFile(Header(int(size - 1), 1), data);
+        SCOPED_TRACE(testing::Message() << c.length << "/" << c.distance);
+        ASSERT_EQ(ZlibTakes(data, size), c.valid); // (the fixture itself is right)
+        QByteArray bytes = file;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImage qt;
+        EXPECT_EQ(QImageReader(&buffer, "png").read(&qt), c.valid);
+        const QImage ours = DecodeGreyPng(file);
+        EXPECT_EQ(ours.isNull(), !c.valid);
+        if (c.valid) {
+            EXPECT_EQ(ours, ReadWithQt(file));
+        }
+    }
+}
+
+// Stored blocks and the fixed codes, as zlib writes them, are read.
+TEST(GreyPngRead, StoredAndFixedBlocks)
+{
+    const QImage drawing = Drawing(90, 40, 5);
+    const QByteArray rows = FilteredRows(drawing, [](int y) { return y % 5; });
+    for (const int strategy : { -1, Z_FIXED }) {
+        z_stream z {};
+        deflateInit2(&z, strategy < 0 ? 0 : 6, Z_DEFLATED, 15, 8,
+            strategy < 0 ? Z_DEFAULT_STRATEGY : strategy);
+        QByteArray out(int(deflateBound(&z, uLong(rows.size()))), Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(rows.constData()));
+        z.avail_in = uInt(rows.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_FINISH);
+        out.resize(int(z.total_out));
+        deflateEnd(&z);
+        const QImage ours = DecodeGreyPng(PngFile(Header(90, 40), out));
+        ASSERT_FALSE(ours.isNull()) << strategy;
+        EXPECT_EQ(ours, drawing);
+    }
+}
 
 QByteArray BlankFile(int width, int height)
 {

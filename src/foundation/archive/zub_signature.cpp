@@ -96,6 +96,12 @@ QByteArray UpdateSignerPublicKey()
     return g_signerKey;
 }
 
+bool IsBuiltInUpdateSignerKey()
+{
+    QMutexLocker lock(&g_keyMutex);
+    return g_signerKey == QByteArray::fromHex(BuiltInUpdateSignerKey);
+}
+
 void SetUpdateSignerPublicKey(const QByteArray &key32)
 {
     CheckLength(key32, kEd25519PublicKeyLength);

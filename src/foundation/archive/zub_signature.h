@@ -29,6 +29,9 @@ inline constexpr QStringView DetachedSignatureExt = u".sig";
 // for a key that is not 32 bytes long.
 QByteArray UpdateSignerPublicKey();
 void SetUpdateSignerPublicKey(const QByteArray &key32);
+// True while the key is the one built into the program: the installation
+// gives none of its own.
+bool IsBuiltInUpdateSignerKey();
 
 // True when the signature is the Ed25519 signature of the message under the
 // public key. Keys and signatures of the wrong length give false.

@@ -414,7 +414,14 @@ void TFormupdateManager::Download(const QStringList &zips)
             continue;
         }
         QFile::remove(local);
-        client.AddJob(zip, QString());
+        // bounded by the size its signed row gives
+        qint64 maxBytes = -1;
+        TZubUpdates &updates = m_engine->Updates();
+        for (int i = 0; i < updates.Count() && maxBytes < 0; ++i) {
+            if (updates.Items(i).GetZipFileName().compare(zip, Qt::CaseInsensitive) == 0)
+                maxBytes = updates.Items(i).SignedSize;
+        }
+        client.AddJob(zip, QString(), maxBytes);
     }
     // this window's lines and status for the transfer, the engine's after it
     const auto fileDone = client.OnFileDone;
