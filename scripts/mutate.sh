@@ -35,7 +35,8 @@ jobs=${ZUB_MUTATE_JOBS:-$(nproc)}
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1 QT_QPA_PLATFORM=offscreen
 
 plan=$(mktemp); diff=$(mktemp); tests=$(mktemp); json=$(mktemp); graph=$(mktemp)
-trap 'rm -f "$plan" "$diff" "$tests" "$json" "$graph"; git checkout -q -- src 2>/dev/null' EXIT INT TERM
+trap 'rm -f "$plan" "$diff" "$tests" "$json" "$graph"; git checkout -q -- src 2>/dev/null' EXIT
+trap 'exit 130' INT TERM
 spec=('src/*.cpp')
 if [ ${#paths[@]} -gt 0 ]; then
     spec=()

@@ -211,6 +211,17 @@ public:
         text2 = u"Nr. 4711"_s;
         return true;
     }
+    bool SelectPartsListEntriesWithTree(const QString &, const QString &, const QString &,
+        const QString &, bool, QString &text3, QString &text4, const TZubRecords *,
+        TZubRecords &chosen) override
+    {
+        text3 = u"Baugruppe "_s + text3;
+        text4 = u"Blatt 2"_s;
+        auto row = std::make_unique<TZubRecord>();
+        row->SetValue(u"K_VARI"_s, u"BG-1"_s);
+        chosen.Add(std::move(row));
+        return true;
+    }
     QByteArray GetEnumPicture(const QString &key, int number, bool) override
     {
         lastKey = key;
@@ -236,6 +247,24 @@ protected:
 template <class Fn> Fn HostEntry(int index)
 {
     return reinterpret_cast<Fn>(ZubApiHostFunctions()->Entry[index]);
+}
+
+// The tree chooser hands the plug-in its choice and both its texts back.
+TEST_F(ApiConfig, Services_TreeChooserAnswersBothTexts)
+{
+    FakeServices services;
+    SetApiHostServices(&services);
+    char16_t text3[32] = u"A";
+    char16_t text4[32] = u"B";
+    char16_t **chosen = HostEntry<TZubApiSelectEntriesWithTree>(ZUB_API_SELECT_PARTS_LIST_ENTRIES_TREE)(
+        u"Titel", u"Wahl", u"", u"", ZUB_FALSE, text3, text4, 32, nullptr);
+    SetApiHostServices(nullptr);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_NE(chosen[0], nullptr);
+    EXPECT_EQ(chosen[1], nullptr);
+    HostEntry<void (*)(char16_t **)>(ZUB_API_FREE_RECORD_LIST)(chosen);
+    EXPECT_EQ(QString::fromUtf16(text3), u"Baugruppe A"_s);
+    EXPECT_EQ(QString::fromUtf16(text4), u"Blatt 2"_s);
 }
 
 TEST_F(ApiConfig, Services_OrderTextsStayWithTheHost_PicturesOnlyAsPng)
