@@ -136,6 +136,16 @@ TEST(ConfigXmlGolden, DocumentType_IsKeptAndItsEntitiesResolved)
     EXPECT_EQ(reread.ReadAttribute(QString(), u"Von"_s), u"Müller & S"_s);
 }
 
+// A value split by a CDATA section is read whole, every piece in its place.
+TEST(ConfigXmlValues, ValueSplitByCData_IsReadWhole)
+{
+    const QString path = NewFolder() + u"/split.xml"_s;
+    WriteBytes(path, "<?xml version=\"1.0\"?>\n<R><A>sVor <![CDATA[<b> & ]]>nach</A></R>");
+    TZubConfigXML config;
+    config.OpenFile(path);
+    EXPECT_EQ(config.ReadString(u"A"_s, QString()), u"Vor <b> & nach"_s);
+}
+
 // A key that has sub-keys but no text of its own takes a value before them.
 TEST(ConfigXmlValues, ValueOnAKeyWithSubKeys_IsStoredBeforeThem)
 {

@@ -786,6 +786,21 @@ static const TZubBitmap *IconBitmap(
     return &Bitmap;
 }
 
+/* The tool buttons of a place: answers[247] buttons, each with the caption
+ * texts[247] and a PNG picture; the place asked for is kept. */
+static ZubBool PlaceButton(const char16_t *place, int32_t buttonNo, char16_t *caption,
+    int32_t size, const void **data, int32_t *byteCount)
+{
+    ++calls[247];
+    Keep(247, place);
+    intArguments[247] = buttonNo;
+    if (buttonNo >= answers[247])
+        return ZUB_FALSE;
+    Copy16(caption, size, texts[247]);
+    *data = NewPng(byteCount);
+    return ZUB_TRUE;
+}
+
 static ZubBool HotspotHintPath(const char16_t *key, const char16_t *key2, const char16_t *t7,
     const char16_t *t6, const char16_t *t5, const char16_t *t4, const char16_t *t3, char16_t *hint,
     int32_t size, const char16_t *pathText)
@@ -1215,6 +1230,7 @@ static void RegisterRowSlots(void)
     impl[125] = (void *)Int125;
     impl[126] = (void *)IconVisible;
     impl[195] = (void *)IconPng;
+    impl[247] = (void *)PlaceButton;
     impl[128] = (void *)IconBitmap;
     impl[273] = (void *)HotspotHintPath;
     impl[60] = (void *)HotspotHint;

@@ -13,6 +13,7 @@
 #include "foundation/containers/zub_null_based_string.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstring>
@@ -157,6 +158,24 @@ TEST_F(ApiConfig, WritesReachTheFile_AndReadBack)
     EXPECT_EQ(back, (QStringList { u"eins"_s, u"zwei ü"_s }));
 }
 
+// A plug-in's writes between the begin and the end of an update reach the
+// file once, at the end.
+TEST_F(ApiConfig, UpdateBatch_WritesTheFileAtItsEnd)
+{
+    Open();
+    const auto onDisk = [this] {
+        QFile file(m_projectPath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    char out[128] = "";
+    char value[64] = "Stapel";
+    ZubApiGetConfig(17, "", value, 64, out, 128);
+    ZubApiGetConfig(102, "VIEWER\\Stapel", value, 64, out, 128);
+    EXPECT_FALSE(onDisk().contains("Stapel")) << "written before the update's end";
+    ZubApiGetConfig(16, "", value, 64, out, 128);
+    EXPECT_TRUE(onDisk().contains("Stapel"));
+}
+
 TEST_F(ApiConfig, OutTooSmall_StaysEmptyButTellsTheLength)
 {
     Open();
@@ -192,6 +211,17 @@ public:
         text2 = u"Nr. 4711"_s;
         return true;
     }
+    bool SelectPartsListEntriesWithTree(const QString &, const QString &, const QString &,
+        const QString &, bool, QString &text3, QString &text4, const TZubRecords *,
+        TZubRecords &chosen) override
+    {
+        text3 = u"Baugruppe "_s + text3;
+        text4 = u"Blatt 2"_s;
+        auto row = std::make_unique<TZubRecord>();
+        row->SetValue(u"K_VARI"_s, u"BG-1"_s);
+        chosen.Add(std::move(row));
+        return true;
+    }
     QByteArray GetEnumPicture(const QString &key, int number, bool) override
     {
         lastKey = key;
@@ -217,6 +247,24 @@ protected:
 template <class Fn> Fn HostEntry(int index)
 {
     return reinterpret_cast<Fn>(ZubApiHostFunctions()->Entry[index]);
+}
+
+// The tree chooser hands the plug-in its choice and both its texts back.
+TEST_F(ApiConfig, Services_TreeChooserAnswersBothTexts)
+{
+    FakeServices services;
+    SetApiHostServices(&services);
+    char16_t text3[32] = u"A";
+    char16_t text4[32] = u"B";
+    char16_t **chosen = HostEntry<TZubApiSelectEntriesWithTree>(ZUB_API_SELECT_PARTS_LIST_ENTRIES_TREE)(
+        u"Titel", u"Wahl", u"", u"", ZUB_FALSE, text3, text4, 32, nullptr);
+    SetApiHostServices(nullptr);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_NE(chosen[0], nullptr);
+    EXPECT_EQ(chosen[1], nullptr);
+    HostEntry<void (*)(char16_t **)>(ZUB_API_FREE_RECORD_LIST)(chosen);
+    EXPECT_EQ(QString::fromUtf16(text3), u"Baugruppe A"_s);
+    EXPECT_EQ(QString::fromUtf16(text4), u"Blatt 2"_s);
 }
 
 TEST_F(ApiConfig, Services_OrderTextsStayWithTheHost_PicturesOnlyAsPng)

@@ -131,6 +131,37 @@ TEST_F(ApiHostDbs, TransactionsAndFieldEntries)
     EXPECT_EQ(QString::fromUtf16(escaped), u"a\\_b\\%c\\\\"_s);
 }
 
+// A plug-in builds a working copy of a table for a version and puts it in
+// the table's place.
+TEST_F(ApiHostDbs, WorkingCopyOfATable_ReplacesTheTable)
+{
+    TZubRecord old;
+    old.SetValue(u"T_NR"_s, u"1"_s);
+    old.SetValue(u"T_NAME"_s, u"Alt"_s);
+    dbs.InsertRecord(u"TEIL"_s, old);
+    HostEntry<void (*)(ZubText, ZubText, double)>(ZUB_API_CREATE_TABLE_FOR_VERSION)(
+        u"TEIL", u"TMP_", 6.1);
+    // the copy's rows, one and then a list, written through the copy's prefix
+    const TNullBasedString three = Keys({ u"T_NR"_s, u"3"_s, u"T_NAME"_s, u"Kette"_s });
+    HostEntry<void (*)(ZubText, ZubText, ZubText)>(ZUB_API_INSERT_RECORD_EX)(
+        u"TMP_TEIL", three.get(), u"TMP_");
+    const TNullBasedString four = Keys({ u"T_NR"_s, u"4"_s, u"T_NAME"_s, u"Rad"_s });
+    const TNullBasedString five = Keys({ u"T_NR"_s, u"5"_s, u"T_NAME"_s, u"Achse"_s });
+    const char16_t *const list[] = { four.get(), five.get(), nullptr };
+    HostEntry<void (*)(ZubText, const char16_t *const *, ZubText)>(ZUB_API_INSERT_RECORDS_EX)(
+        u"TMP_TEIL", list, u"TMP_");
+    // what the database can do, its low byte
+    const auto capabilities = HostEntry<int32_t (*)()>(ZUB_API_GET_CAPABILITIES);
+    ASSERT_NE(capabilities, nullptr);
+    EXPECT_EQ(capabilities(), int32_t(dbs.GetCapabilities() & 0xFF));
+    const auto replace = HostEntry<ZubBool (*)(ZubText, ZubText)>(ZUB_API_REPLACE_TABLE_BY_COPY);
+    ASSERT_NE(replace, nullptr);
+    EXPECT_EQ(replace(u"TEIL", u"TMP_"), ZUB_TRUE);
+    for (const QString &number : { u"3"_s, u"4"_s, u"5"_s })
+        EXPECT_TRUE(dbs.RecordExists(u"TEIL"_s, { u"T_NR"_s }, { number })) << number.toStdString();
+    EXPECT_FALSE(dbs.RecordExists(u"TEIL"_s, { u"T_NR"_s }, { u"1"_s }));
+}
+
 // Without a database every entry answers its neutral value.
 TEST_F(ApiHostDbs, WithoutDatabase_EntriesAnswerNeutralValues)
 {

@@ -188,6 +188,10 @@ TEST_F(DataHooks, LookupImportRowAndValues)
     EXPECT_EQ(manager->AskPluginValue(1, 2, QString()), -1);
     EXPECT_EQ(manager->AskPluginsValue(-1, QString()), 1);
     EXPECT_EQ(Calls(0, ZUB_SLOT_ASK_VALUE), 1) << "-1 is answered without asking";
+    // every plug-in is asked; the last answer other than -1 counts
+    Answer(1, ZUB_SLOT_ASK_VALUE, 3);
+    EXPECT_EQ(manager->AskPluginsValue(2, QString()), 3);
+    EXPECT_EQ(Calls(0, ZUB_SLOT_ASK_VALUE), 2);
     EXPECT_FALSE(manager->PluginRunsUpdate());
     EXPECT_FALSE(manager->UseProxySettingsOfPlugin());
     bool first = true;

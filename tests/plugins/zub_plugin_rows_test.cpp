@@ -111,6 +111,28 @@ TEST_F(RowPlugins, IconPicture_PngWithReleaseElseBitmap)
     EXPECT_FALSE(manager->GetIconPicture(1, picture, PartsListRow(), hint));
 }
 
+// A place's tool button carries a PNG picture, which only a plug-in that can
+// take its pictures back may hand out.
+TEST_F(RowPlugins, PlaceToolButton_OnlyWithTheReleaseEntry)
+{
+    Arm(0, ZUB_SLOT_PLACE_BUTTON, 1);
+    SetTexts(0, ZUB_SLOT_PLACE_BUTTON, u"Knopf"_s);
+    QImage picture;
+    QString caption;
+    EXPECT_FALSE(manager->GetPlaceToolButton(u"PARTS_LIST"_s, 0, 0, picture, caption));
+    EXPECT_EQ(Calls(0, ZUB_SLOT_PLACE_BUTTON), 0);
+    EXPECT_TRUE(picture.isNull());
+
+    Arm(0, ZUB_SLOT_RELEASE_PICTURE, 0);
+    ASSERT_TRUE(manager->GetPlaceToolButton(u"PARTS_LIST"_s, 0, 0, picture, caption));
+    EXPECT_EQ(caption, u"Knopf"_s);
+    EXPECT_EQ(picture.size(), QSize(2, 1));
+    EXPECT_EQ(Argument(0, ZUB_SLOT_PLACE_BUTTON), u"PARTS_LIST"_s);
+    EXPECT_FALSE(manager->GetPlaceToolButton(u"PARTS_LIST"_s, 0, 1, picture, caption));
+    EXPECT_EQ(Releases(0, ZUB_SLOT_RELEASE_PICTURE), 1);
+    EXPECT_EQ(Live(0), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Links, hotspots and columns
 
@@ -441,6 +463,14 @@ TEST_F(RowPlugins, OrderDetails_TheExtendedEntryOnly)
     EXPECT_EQ(record.Value(u"B_MENGE"_s), u"5"_s) << "the returned change";
     EXPECT_EQ(Calls(1, ZUB_SLOT_ORDER_DETAILS), 0);
     EXPECT_EQ(Releases(1, ZUB_SLOT_RELEASE_TEXT), 1);
+    EXPECT_EQ(Live(1), 0);
+
+    // without a record the changes handed back go back to the plug-in unread
+    lines = { u"alt"_s };
+    ASSERT_TRUE(
+        manager->AskOrderDetails(u"MATNR"_s, u"01"_s, nullptr, lines, note, true, false, {}, {}));
+    EXPECT_EQ(lines, (QStringList { u"Zeile 1"_s, u"Zeile 2"_s }));
+    EXPECT_EQ(Releases(1, ZUB_SLOT_RELEASE_TEXT), 2);
     EXPECT_EQ(Live(1), 0);
 }
 

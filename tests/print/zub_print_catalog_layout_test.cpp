@@ -581,9 +581,11 @@ public:
 class PartsGallery : public CatalogSectionRun
 {
 protected:
-    TPrintPartsImagesObject *Gallery(bool withPictures, double cellHeights)
+    TPrintPartsImagesObject *Gallery(
+        bool withPictures, double cellHeights, TPrintPage *page = nullptr)
     {
-        auto *page = new TPrintPage(new TPrintSection(layout));
+        if (!page)
+            page = new TPrintPage(new TPrintSection(layout));
         TPrintPartsImagesObject *gallery = withPictures
             ? static_cast<TPrintPartsImagesObject *>(new TPictureGallery(page))
             : new TPrintPartsImagesObject(page);
@@ -613,6 +615,28 @@ TEST_F(PartsGallery, TwoRowsIn2Point7CellHeights_TheSeventhPictureGoesToTheNextP
     EXPECT_EQ(PageTexts(engine, 1).count(u"Bild"_s), 6);
     EXPECT_EQ(PagePictures(engine, 2), 1);
     EXPECT_TRUE(provider.Errors.Count() == 0);
+}
+
+// A band that prints only on pages with data prints on the page where the
+// gallery starts.
+TEST_F(PartsGallery, BandOnPagesWithData_PrintsWhereTheGalleryStarts)
+{
+    auto *page = new TPrintPage(new TPrintSection(layout));
+    auto *band = new TPrintBand(page);
+    band->BandDataControl->Value = 2;
+    band->Pos->Position.Y = 2000;
+    band->Pos->Position.Width = 1800;
+    band->Pos->Position.Height = 200;
+    auto *text = new TPrintDataTextObject(band);
+    text->Text->AddField(CatalogField(tdkFixedText, u"Kopf"_s));
+    text->Pos->Position.Width = 1000;
+    text->Pos->Position.Height = 100;
+    Gallery(true, 2.7, page);
+    Rows(3);
+    layout->Print();
+    ASSERT_EQ(engine.PageCount(), 1);
+    EXPECT_EQ(PagePictures(engine, 1), 3);
+    EXPECT_TRUE(PageTexts(engine, 1).contains(u"Kopf"_s)) << PageTexts(engine, 1).join(u'|').toStdString();
 }
 
 TEST_F(PartsGallery, TopToBottomFillsAColumnFirst)

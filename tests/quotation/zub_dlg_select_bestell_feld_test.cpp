@@ -105,6 +105,7 @@ private:
 
 TEST_F(SelectBestellFeld, Tree_GroupsWithTheirFields)
 {
+    EXPECT_EQ(dialog.windowTitle(), u"Wählen Sie das gewünschte Feld aus"_s);
     EXPECT_EQ(source.LastMode, 2);
     ASSERT_EQ(dialog.TreeView->topLevelItemCount(), 2);
     QTreeWidgetItem *first = dialog.TreeView->topLevelItem(0);

@@ -11,6 +11,8 @@
 #include "model/zub_record.h"
 #include "orders/zub_simple_basket.h"
 #include "print/zub_engine_routing.h"
+#include "print/zub_print_layout_row_filter.h"
+#include "print/zub_print_layout_table.h"
 #include "print/zub_print_layout_registry.h"
 #include "print/zub_vp_engine.h"
 #include "ui/zub_error_cascade.h"
@@ -18,6 +20,8 @@
 #include "zub_demo_h2.h"
 
 #include <QPdfDocument>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -227,6 +231,9 @@ TEST_F(BasketOrderList, GroupCaptions_EveryOfferedGroupHasItsOwn)
     EXPECT_EQ(source.GetGroupCaption(u"POS"_s), u"Bestellpositionen"_s);
     EXPECT_EQ(source.GetGroupCaption(u"ADD"_s), u"Zusatzdaten"_s);
     EXPECT_EQ(source.GetGroupCaption(u"MISC"_s), u"sonstige Bestellfelder"_s);
+    // an address kind's group: the kind's caption, not its role
+    EXPECT_EQ(source.GetGroupCaption(u"Supplier"_s), u"Empfänger"_s);
+    EXPECT_EQ(source.GetGroupCaption(u"Buyer"_s), u"Absender"_s);
     // a group no plug-in names has none
     EXPECT_EQ(source.GetGroupCaption(u"PLUGIN-GROUP"_s), QString());
 }
@@ -259,6 +266,43 @@ TEST_F(BasketOrderList, WithoutTotalPrice_NoTotalColumnAndNoEndBand)
     EXPECT_TRUE(text.contains(u"100.150.00"_s));
     EXPECT_FALSE(text.contains(u"Gesamtsumme:"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"Summe"_s)) << text.toStdString();
+}
+
+// The positions table's data row prints only where its filter holds.
+TEST_F(BasketOrderList, StoredLayout_PositionsRowFollowsItsFilter)
+{
+    AddLines({ { u"100.150.00"_s, u"12.5"_s } });
+    const QString path = TPrintConfigBestell::LayoutKey.toString();
+    for (const bool holds : { true, false }) {
+        {
+            TPrintConfigBestell root(nullptr, &config);
+            root.BuildDefault();
+            TPrintViewerBestellLstObject *table = nullptr;
+            const std::function<void(TPrintConfigBaseObject *)> find
+                = [&](TPrintConfigBaseObject *node) {
+                      for (int i = 0; i < node->GetChildCount() && !table; ++i) {
+                          table = dynamic_cast<TPrintViewerBestellLstObject *>(node->GetChild(i));
+                          if (!table)
+                              find(node->GetChild(i));
+                      }
+                  };
+            find(&root);
+            ASSERT_NE(table, nullptr);
+            TPrintTableObjectRows &rows = table->GetDataRows();
+            ASSERT_GT(rows.GetRowCount(), 0);
+            TPrintPropertyRowFilter &filter = *rows.GetRow(0)->RowFilter;
+            for (const QString &text : { u"a"_s, holds ? u"a"_s : u"b"_s }) {
+                auto field = std::make_unique<TPrintPropertyTextDataField>();
+                field->ValueTyp = tdkFixedText;
+                field->Value = text;
+                filter.InsertItem(filter.GetItemCount(), TPrintRowFilterItem::MakeField(std::move(field)));
+                if (filter.GetItemCount() == 1)
+                    filter.InsertItem(1, TPrintRowFilterItem::MakeOperator(u"="_s));
+            }
+            root.SaveToConfig(config, path);
+        }
+        EXPECT_EQ(PrintedText().contains(u"100.150.00"_s), holds) << holds;
+    }
 }
 
 TEST_F(BasketOrderList, StoredLayout_KeepsItsRegisteredNamesAndPrintsInsteadOfTheDefault)

@@ -20,9 +20,13 @@
 #include "zub_quotation_project.h"
 
 #include <QDate>
+#include <QList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -293,6 +297,41 @@ TEST_F(OrderLayout, BasketDefault_AddressBlocksAndEndBandByTheOrderSettings)
     EXPECT_TRUE(page->HasPageFields());
 }
 
+// The recipient block of the basket layout at the right: its lines from the
+// top, each with its font size and weight.
+TEST_F(OrderLayout, BasketDefault_RecipientBlockLines)
+{
+    TPrintConfigBestell root(nullptr, &config);
+    root.BuildDefault();
+    struct TLine {
+        double Y;
+        int Size;
+        bool Bold;
+    };
+    QList<TLine> lines;
+    const std::function<void(TPrintConfigBaseObject *)> collect = [&](TPrintConfigBaseObject *node) {
+        for (int i = 0; i < node->GetChildCount(); ++i) {
+            TPrintConfigBaseObject *child = node->GetChild(i);
+            if (auto *text = dynamic_cast<TPrintDataTextObject *>(child);
+                text && text->Pos->Position.X == 1900)
+                lines.append({ text->Pos->Position.Y, text->Font->Font.Size(),
+                    (text->Font->Font.Style() & 1) != 0 });
+            collect(child);
+        }
+    };
+    collect(&root);
+    std::sort(lines.begin(), lines.end(), [](const TLine &a, const TLine &b) { return a.Y < b.Y; });
+    const QList<TLine> expected { { 270, 11, true }, { 320, 11, true }, { 375, 10, false },
+        { 425, 10, false }, { 475, 10, true }, { 525, 10, false }, { 575, 10, false },
+        { 625, 10, false } };
+    ASSERT_EQ(lines.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(lines[i].Y, expected[i].Y) << i;
+        EXPECT_EQ(lines[i].Size, expected[i].Size) << i;
+        EXPECT_EQ(lines[i].Bold, expected[i].Bold) << i;
+    }
+}
+
 TEST_F(OrderLayout, QuotationDefault_AQuoteAndAnOrderSection)
 {
     config.WriteBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, true);
@@ -311,6 +350,21 @@ TEST_F(OrderLayout, QuotationDefault_AQuoteAndAnOrderSection)
     EXPECT_EQ(XOf(FindNamed(quote, u"Besteller:"_s)), 2200);
     EXPECT_EQ(order->CountChildrenOfClass<TPrintPage>(), 1);
     EXPECT_FALSE(order->MainIndexData->Visible);
+
+    // the bands of each form's print area, from the top, with their heights
+    for (TPrintConfigBaseObject *form : { static_cast<TPrintConfigBaseObject *>(quote),
+             static_cast<TPrintConfigBaseObject *>(order) }) {
+        auto *area = dynamic_cast<TPrintBand *>(FindNamed(form, u"Druckbereich"_s));
+        ASSERT_NE(area, nullptr);
+        QStringList bands;
+        for (int i = 0; i < area->GetChildCount(); ++i) {
+            if (auto *band = dynamic_cast<TPrintBand *>(area->GetChild(i)))
+                bands.append(band->Name() + u' ' + QString::number(band->Pos->Position.Height));
+        }
+        EXPECT_EQ(bands,
+            (QStringList { u"Kopfbereich 100"_s, u"Abstandhalter 100"_s, u"Detail 100"_s,
+                u"Abstandhalter 50"_s, u"Zusatzkosten 100"_s, u"Endbereich 100"_s }));
+    }
 }
 
 TEST_F(OrderLayout, OrderTypeProperty_OffersTheSourcesOrderKinds)

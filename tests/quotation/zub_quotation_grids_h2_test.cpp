@@ -11,6 +11,7 @@
 
 #include "authoring/widgets/zub_record_grid.h"
 #include "config/zub_config.h"
+#include "foundation/io/zub_text_files.h"
 #include "orders/zub_order_records.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_interaction.h"
@@ -19,6 +20,8 @@
 #include "zub_quotation_h2_fixture.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -306,6 +309,43 @@ TEST_F(QuotationGrids, UserGrid_DefaultColumnsPerType)
             }
         }
     }
+}
+
+// The customers' import reads the file the user chose in the file dialog,
+// and the grid shows the customers it brought.
+TEST_F(QuotationGrids, UserGrid_Import_ReadsTheChosenFile)
+{
+    const QString file = Folder() + u"/customers.txt"_s;
+    {
+        TUnicodeFileWriter writer(file, TextModeUtf8Bom);
+        writer.WriteLine(u"K7\tNeu GmbH\tSchulz\t\tA\t01\tZentrale\t\tStr 1\t123\tKöln"_s);
+        writer.WriteLine(u"K8\tAlt AG\tBauer\t\tA\t01\tWerk\t\tStr 2\t456\tBonn"_s);
+        writer.Close();
+    }
+    TFormUserGrid users(&host);
+    users.SetUserType(UserTypeCustomer);
+    users.Refresh();
+    ASSERT_EQ(users.Grid->Model->rowCount(), 0);
+    SetNonInteractive(false);
+    const auto automatic = qScopeGuard([] { ResetInteractionMode(); });
+    bool chosen = false;
+    zubtest::WhenModalShown([&](QWidget *dialog) {
+        auto *files = qobject_cast<QFileDialog *>(dialog);
+        ASSERT_NE(files, nullptr);
+        auto *edit = files->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        auto *buttons = files->findChild<QDialogButtonBox *>();
+        ASSERT_NE(edit, nullptr);
+        ASSERT_NE(buttons, nullptr);
+        edit->setText(file);
+        chosen = true;
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+    });
+    users.miImport->trigger();
+    ASSERT_TRUE(chosen);
+    TZubRecords customers;
+    ReadUsersOfType(dbs, u"Customer"_s, customers);
+    EXPECT_EQ(customers.Count(), 2);
+    QTRY_COMPARE(users.Grid->Model->rowCount(), 2);
 }
 
 TEST_F(QuotationGrids, UserGrid_NewRecordGetsIdAndType_ForeignTypesIgnored)

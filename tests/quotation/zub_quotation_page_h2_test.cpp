@@ -368,6 +368,22 @@ TEST_F(QuotationPage, AddRecords_FirstWithoutAssembly_AddsNothingAndAsksNothing)
     EXPECT_EQ(Q().GetRecordCount(u"ORDERITEM"_s), 1);
 }
 
+// A part ordered from a schematic is in the quotation database at once, not
+// only in the grid until a later edit saves the order.
+TEST_F(QuotationPage, AddSchematicEntry_WritesThePartToTheQuotationDatabase)
+{
+    const QString material = entries.at(0).ValueOrEmpty(u"K_MATNR"_s);
+    ASSERT_TRUE(page->AddSchematicEntry(
+        u"PLAN-1"_s, u"1"_s, false, u"2"_s, QString(), material, u"K7"_s, u"1"_s));
+    TZubRecords rows;
+    Q().ReadAllRecords(rows, u"ORDERTAB"_s);
+    ASSERT_EQ(rows.Count(), 1);
+    const std::unique_ptr<TOrder> stored = Stored(rows.GetRecord(0)->Value(u"O_ID"_s));
+    ASSERT_EQ(stored->Items.Count(), 1);
+    EXPECT_EQ(stored->Items.GetItem(0)->Schema(), u"PLAN-1"_s);
+    EXPECT_EQ(stored->Items.GetItem(0)->SchemaVer(), u"1"_s);
+}
+
 TEST_F(QuotationPage, BasketQuestionCancelled_AddsNothing)
 {
     page->AskBasketKind = [] { return -1; };

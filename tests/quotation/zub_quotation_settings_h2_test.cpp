@@ -465,6 +465,29 @@ TEST_F(DiscountEditor, Columns_FollowTheLimits)
     EXPECT_EQ(saved.Find(u"K2"_s, u"A"_s)->Percent, 7.5_dec);
 }
 
+// The field settings: the material category's edit with its label beside it.
+TEST_F(DiscountEditor, FieldSettings_LabelBesideItsEdit)
+{
+    TFormConfigRabatt page(&host);
+    // the field settings are the catalogue author's
+    catalogue.SetAuthoringMode(true);
+    page.LoadData();
+    catalogue.SetAuthoringMode(false);
+    page.resize(900, 600);
+    page.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(page.edtMatCategory->isVisible());
+    QLabel *label = nullptr;
+    for (QLabel *candidate : page.findChildren<QLabel *>()) {
+        if (candidate->text() == u"Feld Material Kategorie:"_s)
+            label = candidate;
+    }
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(label->parentWidget(), page.edtMatCategory->parentWidget());
+    EXPECT_LE(label->geometry().right(), page.edtMatCategory->geometry().left());
+    EXPECT_FALSE(label->geometry().intersects(page.edtMatCategory->geometry()));
+}
+
 TEST_F(DiscountEditor, CsvAfterYes_KeepsTheCategoriesAndTakesTheFilesGroups)
 {
     TFormConfigRabatt page(&host);

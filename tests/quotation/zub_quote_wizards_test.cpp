@@ -13,6 +13,7 @@
 #include "quotation/zub_discounts.h"
 
 #include "foundation/text/zub_date_texts.h"
+#include "orders/zub_order_address.h"
 #include "orders/zub_order_records.h"
 #include "ui/widgets/zub_button_panel.h"
 
@@ -286,6 +287,27 @@ TEST_F(Wizards, OrderWizard_QuoteQuantitiesAndTheOnlySupplier)
     AttachQuotation(again);
     again.LoadOrder(quote);
     EXPECT_EQ(again.ItemGrid->WorkingCopy().Items.GetItem(0)->OrderCalc.Quantity(), 7);
+}
+
+// Without exactly one supplier in the quotation database the supplier page
+// shows the catalogue's default supplier address.
+TEST_F(Wizards, OrderWizard_NoneOrSeveralSuppliers_ShowsTheCatalogueDefault)
+{
+    TZubBestAdress fallback;
+    fallback.SetField(AdrName, u"Werk Nord"_s);
+    fallback.SetField(AdrCity, u"Hamm"_s);
+    fallback.SaveNumbered(config, DefaultAddressPrefix(0));
+    for (const int suppliers : { 0, 2 }) {
+        for (int i = 0; i < suppliers; ++i)
+            AddAddress(AddUser(UserTypeSupplier, u"Lieferant "_s + QString::number(i)), u"Lager"_s);
+        TFormOrder wizard;
+        AttachQuotation(wizard);
+        wizard.LoadOrder(quote);
+        EXPECT_TRUE(wizard.SupplierAddress->SelectedUserId().isEmpty()) << suppliers;
+        TFormUserAddress *shown = wizard.SupplierAddress->View();
+        EXPECT_EQ(shown->edtCompany->text(), u"Werk Nord"_s) << suppliers;
+        EXPECT_EQ(shown->edtCity->text(), u"Hamm"_s) << suppliers;
+    }
 }
 
 } // namespace

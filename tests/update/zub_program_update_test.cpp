@@ -17,8 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -81,6 +85,28 @@ TEST(ProgramUpdate, RestartArgumentsAndTheUpdaterParameters)
 
     EXPECT_EQ(JoinCommandLineParameters({ u"-OPENCONFIG"_s, u"C:\\My Catalogue\\Zub.qkk"_s }),
         u"-OPENCONFIG \"C:\\My Catalogue\\Zub.qkk\""_s);
+}
+
+// The updater restarts the program with the parameters it was started with,
+// all of them after its own name: this test program, started again with
+// parameters of a user, tells which it would pass on.
+TEST(ProgramUpdate, RestartParameters_AreThoseTheProgramWasStartedWith)
+{
+    if (qEnvironmentVariableIsSet("ZUB_TEST_TELL_PARAMETERS")) {
+        std::printf("<<%s>>\n", JoinCommandLineParameters(GetCommandLineParameters()).toUtf8().constData());
+        return;
+    }
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"ZUB_TEST_TELL_PARAMETERS"_s, u"1"_s);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+        { u"-OPENCONFIG"_s, u"/srv/My Catalogue/Zub.qkk"_s,
+            u"--gtest_filter=ProgramUpdate.RestartParameters_AreThoseTheProgramWasStartedWith"_s });
+    ASSERT_TRUE(child.waitForFinished(-1));
+    const QString output = QString::fromUtf8(child.readAllStandardOutput());
+    EXPECT_TRUE(output.contains(u"<<-OPENCONFIG \"/srv/My Catalogue/Zub.qkk\">>"_s))
+        << output.toStdString();
 }
 
 TEST(ProgramUpdate, UpdaterIniHoldsTheEightKeysInOrder)
@@ -239,6 +265,8 @@ TEST(ConfigUpdate, MergeKeepsTheLocalValues)
         c.WriteStrings(u"BROVAN\\Update\\UpdateList"_s, { u"99"_s });
         c.WriteString(u"BROVAN\\Update\\Source"_s, u"new"_s);
         c.WriteInteger(u"BROVAN\\Update\\CryptionMode"_s, 0);
+        // the vendor's fixed order; the local file has none and keeps it off
+        c.WriteBool(u"BROVAN\\Update\\Fixed"_s, true);
         c.WriteString(u"BROVAN\\IMPORT\\Preise\\Format"_s, u"new"_s);
         c.WriteString(u"Variants\\Local"_s, u"vendor"_s);
         c.WriteString(u"USER\\Greeting"_s, u"hello"_s);
@@ -268,6 +296,7 @@ TEST(ConfigUpdate, MergeKeepsTheLocalValues)
     EXPECT_EQ(merged.ReadStrings(u"BROVAN\\Update\\UpdateList"_s), QStringList({ u"3"_s, u"5"_s }));
     EXPECT_EQ(merged.ReadString(u"BROVAN\\Update\\Source"_s, {}), u"new"_s);
     EXPECT_EQ(merged.ReadInteger(u"BROVAN\\Update\\CryptionMode"_s, -1), 1);
+    EXPECT_FALSE(merged.ReadBool(u"BROVAN\\Update\\Fixed"_s, true));
     EXPECT_EQ(merged.ReadString(u"BROVAN\\IMPORT\\Preise\\Format"_s, {}), u"new"_s);
     EXPECT_EQ(merged.ReadString(u"Variants\\Local"_s, {}), u"mine"_s);
     EXPECT_EQ(merged.ReadString(u"USER\\Greeting"_s, {}), u"hello"_s);

@@ -130,6 +130,32 @@ TEST_F(ConnectionDialog, FolderWithTrailingSeparatorAndPage_AreSavedOnOk)
         again->ReadString(DownloadKey + u"\\File\\Folder"_s, QString()), u"/srv/katalog/updates"_s);
 }
 
+// Shown over its owner, centred on it; on the FTP page the plain-login box
+// sits in the access group's form, below the passive-mode box.
+TEST_F(ConnectionDialog, CentredOverItsOwner_PlainLoginBoxInTheFtpForm)
+{
+    QWidget owner;
+    owner.setGeometry(200, 150, 500, 400);
+    owner.show();
+    TFormConnectionCfg placed(&owner);
+    placed.SetConfig(config.get());
+    placed.SetTarget(UpdateConnectionKey.toString(), umDownload);
+    placed.show();
+    const QPoint offset = placed.frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << ',' << offset.y();
+
+    placed.PC_Protocol->setCurrentWidget(placed.ElTabFtp);
+    QApplication::processEvents();
+    const QRect plain = placed.cb_FtpPlainLogin->geometry();
+    EXPECT_GT(plain.top(), placed.cb_FtpPassive->geometry().bottom());
+    for (QWidget *other : placed.cb_FtpPlainLogin->parentWidget()->findChildren<QWidget *>(
+             Qt::FindDirectChildrenOnly)) {
+        if (other != placed.cb_FtpPlainLogin && other->isVisible()) {
+            EXPECT_FALSE(other->geometry().intersects(plain)) << other->objectName().toStdString();
+        }
+    }
+}
+
 TEST(ConnectionDialogFiles, ResetShowsTheProjectValues_CancelLeavesTheUserFile)
 {
     const TProjectFiles files;
@@ -305,6 +331,10 @@ TEST_P(AskForUpdatesTable, Answer)
         auto *dialog = qobject_cast<TfrmAskForUpdatesDlg *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->Cb_ResetTimeSlice->isVisible(), row.boxShown);
+        // the texts in the user's language
+        EXPECT_EQ(dialog->windowTitle(), u"Update Manager"_s);
+        EXPECT_EQ(dialog->findChild<QGroupBox *>()->title(), u"Update"_s);
+        EXPECT_EQ(dialog->Cb_ResetTimeSlice->text(), u"nur Zeitplan neu setzen"_s);
         dialog->Cb_ResetTimeSlice->setChecked(row.ticked);
         QTest::mouseClick(
             dialog->ButtonPanel->GetButton(row.ok ? btOK : btAbbrechen), Qt::LeftButton);

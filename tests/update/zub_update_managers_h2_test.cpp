@@ -46,6 +46,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -349,6 +351,21 @@ TEST_F(UpdateManagers, Mode1_CancelConfirmedWhileTheSearchIndexIsBuilt_StopsTheI
     EXPECT_FALSE(lines.contains(u"Suchindex wurde erzeugt"_s));
 }
 
+// What the search index's build reports while it runs is a line of the tree.
+TEST_F(UpdateManagers, Mode1_SearchIndexProgress_IsALineOfTheTree)
+{
+    TFormUpdateManagerNew form;
+    form.SetConfig(&config);
+    form.SetDbs(&dbs);
+    form.Mode = ManagerModeCheck;
+    form.PrepareEngine();
+    bool abort = false;
+    form.Engine()->OnIndexProgress(abort, 3, u"120 Datensätze wurden verarbeitet"_s, 10);
+    EXPECT_FALSE(abort);
+    EXPECT_TRUE(TreeTexts(*form.tree).contains(u"120 Datensätze wurden verarbeitet"_s))
+        << TreeTexts(*form.tree).join(u'\n').toStdString();
+}
+
 TEST_F(UpdateManagers, Mode1_AProgramUpdateNeedingAdministratorRights_RestartsElevated)
 {
     // the user's own settings file beside the catalogue
@@ -441,6 +458,11 @@ TEST_F(UpdateManagers, Mode0_ImportsADataAndAPricePackage_AndWritesTheLog)
     const QByteArray log = zubtest::ReadBytes(ImportFile(form, u"update.log"_s));
     EXPECT_TRUE(log.contains("Import beendet!")) << log.toStdString();
     EXPECT_FALSE(log.contains("Abbruch!"));
+    // each update's folder below the empty import folder is made, and said so
+    const QStringList lines = form.Messages();
+    EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) {
+        return line.startsWith(u"Verzeichnis "_s) && line.endsWith(u"/3 angelegt"_s);
+    })) << lines.join(u'\n').toStdString();
 }
 
 TEST_F(UpdateManagers, Mode0_AMissingPackage_UnpacksAndImportsNothing_AndStillWritesTheLog)
@@ -461,6 +483,13 @@ TEST_F(UpdateManagers, Mode0_AMissingPackage_UnpacksAndImportsNothing_AndStillWr
     EXPECT_EQ(lines.value(at + 1), QString(54, u'*'));
     EXPECT_TRUE(lines.contains(u"Datei update_5.zip nicht auf dem Server gefunden"_s));
     EXPECT_TRUE(zubtest::ReadBytes(ImportFile(form, u"update.log"_s)).contains("Abbruch!"));
+
+    // Start again in the same window: the run tries afresh, not aborted at once
+    TQKControlButton *start = form.ButtonPanel->GetButton(btStarten);
+    ASSERT_TRUE(start->isEnabled());
+    QTest::mouseClick(start, Qt::LeftButton);
+    EXPECT_TRUE(form.Messages().contains(u"Datei update_5.zip nicht auf dem Server gefunden"_s))
+        << form.Messages().join(u'\n').toStdString();
 }
 
 TEST_F(UpdateManagers, Mode0_NineAndTen_UnpackIntoTheirOwnFolders_KeepFilesKeepsListAndZips)
