@@ -357,7 +357,7 @@ bool TFormPrintLayouts::SaveLayouts()
             SaveLayoutBranch(*fixed.Root, m_config, fixed.Kind->FixedKey);
         m_layouts->SaveLayouts(m_config);
     } catch (const QKException &e) {
-        ShowError(e.WideMessage());
+        ShowException(e);
         return false;
     }
     SetModified(false);
@@ -571,7 +571,7 @@ TPrintConfigBaseObject *TFormPrintLayouts::NewLayout(
             found->BuildDefault(*layout);
     } catch (const QKException &e) {
         delete layout;
-        ShowError(e.WideMessage());
+        ShowException(e);
         return nullptr;
     }
     SetLayoutName(*layout, name);
