@@ -44,12 +44,17 @@ QString DictionaryName(const QString &table, const QString &prefix)
 }
 
 // Raises the exception again, of the same kind, with the text appended.
+// The record's text goes with the exception as its details: support needs
+// it, the user's message box keeps it behind its details.
 [[noreturn]] void RaiseWithText(const QKException &e, const QString &text)
 {
-    const QString message = e.WideMessage() + text;
+    QString details = e.Details();
+    if (!details.isEmpty())
+        details += u"\r\n"_s;
+    details += text.startsWith(u"\r\n"_s) ? text.mid(2) : text;
     if (dynamic_cast<const QKDBException *>(&e))
-        throw QKDBException(message);
-    throw QKException(message);
+        throw QKDBException(e.WideMessage(), details);
+    throw QKException(e.WideMessage(), details);
 }
 
 // A cut must not leave half of a surrogate pair behind.

@@ -549,14 +549,21 @@ TEST_F(DbsTest, Writes_Utf8DatabaseCountingBytesCutsUntilTheBytesFit)
     EXPECT_EQ(cut, u"23456789AB"_s);
 }
 
-TEST_F(DbsTest, Insert_DriverErrorCarriesTheRecord)
+// The record goes with the error as its details, for support; the message
+// the user reads holds only the database's words.
+TEST_F(DbsTest, Insert_DriverErrorCarriesTheRecordAsItsDetails)
 {
     Open();
     db->FailInsertTable = u"TEIL"_s;
     TZubRecord part = PartRecord(u"7"_s, u"Welle"_s);
     dbs.SetNoTimeStamp(true);
-    EXPECT_EQ(RaisedMessage([&] { dbs.InsertRecord(u"TEIL"_s, part); }),
-        u"Unique index or primary key violation\r\nT_NR = 7; T_NAME = Welle"_s);
+    try {
+        dbs.InsertRecord(u"TEIL"_s, part);
+        FAIL() << "no exception";
+    } catch (const QKDBException &e) {
+        EXPECT_EQ(e.WideMessage(), u"Unique index or primary key violation"_s);
+        EXPECT_EQ(e.Details(), u"T_NR = 7; T_NAME = Welle"_s);
+    }
     try {
         TZubRecords records;
         records.Add(PartRecord(u"8"_s, u"a"_s));
@@ -564,8 +571,8 @@ TEST_F(DbsTest, Insert_DriverErrorCarriesTheRecord)
         dbs.InsertRecords(u"TEIL"_s, records);
         FAIL() << "no exception";
     } catch (const QKDBException &e) {
-        EXPECT_TRUE(
-            e.WideMessage().endsWith(u"\r\nT_NR = 8; T_NAME = a\r\nT_NR = 9; T_NAME = b"_s));
+        EXPECT_EQ(e.WideMessage(), u"Unique index or primary key violation"_s);
+        EXPECT_EQ(GetExceptionDetails(e), u"T_NR = 8; T_NAME = a\r\nT_NR = 9; T_NAME = b"_s);
     }
 }
 

@@ -10,7 +10,10 @@
 #include "dialog_driver.h"
 #include "support/zub_test_support.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCommandLinkButton>
 #include <QDir>
 #include <QFile>
@@ -86,6 +89,42 @@ TEST_F(MessageBoxTest, MessageBox_OkIsDefault_LineBreaksAndBlanksKept)
     EXPECT_EQ(MessageBox(u"Zeile eins\nZeile <2>"_s, mtWarning, mbOKCancel), mrOk);
     EXPECT_TRUE(okDefault);
     EXPECT_EQ(instruction, u"Zeile&#160;eins<br>Zeile&#160;&#60;2&#62;"_s);
+}
+
+// An error's details for support stay behind the box's "Details"; a message
+// longer than the screen wraps within it.
+TEST_F(MessageBoxTest, ShowException_DetailsBehindTheControl_LongMessageWithinTheScreen)
+{
+    const QString longMessage = QString(u"Die Datenbank ist schreibgeschützt. "_s).repeated(30);
+    QString instruction;
+    QString expandedText;
+    bool expandedVisible = true;
+    QRect shownAt;
+    int lines = 0;
+    WhenModalShown([&](QWidget *shown) {
+        auto *label = shown->findChild<QLabel *>(u"MainInstruction"_s);
+        instruction = label->text();
+        lines = label->heightForWidth(label->width()) / QFontMetrics(label->font()).lineSpacing();
+        for (QWidget *child : shown->findChildren<QWidget *>()) {
+            if (auto *button = qobject_cast<QAbstractButton *>(child);
+                button && button->text() == u"Details"_s && button->isVisible())
+                expandedText = button->text();
+        }
+        expandedVisible = false;
+        for (QLabel *label : shown->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text().contains(u"O_ID"_s))
+                expandedVisible = true;
+        }
+        shownAt = shown->frameGeometry();
+        QTest::keyClick(shown, Qt::Key_Return);
+    });
+    EXPECT_EQ(ShowException(QKDBException(longMessage, u"O_ID = AF42; O_BASEID = "_s)), mrOk);
+    EXPECT_FALSE(instruction.contains(u"O_ID"_s)) << instruction.toStdString();
+    EXPECT_EQ(expandedText, u"Details"_s);
+    EXPECT_FALSE(expandedVisible) << "the details are shown before they are asked for";
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE(shownAt.width(), screen.width()) << "the message runs past the screen";
+    EXPECT_GE(lines, 2) << "the long message does not wrap";
 }
 
 TEST_F(MessageBoxTest, MessageBoxDetails_DetailsLeftOfOk_Answers7)

@@ -86,9 +86,17 @@ namespace
 
 // An exception nobody caught, after the crash log has it: the program's own
 // exceptions and all others alike in the error box with their message.
-void ShowUnhandledException(const std::exception_ptr &, const QString &message, bool)
+void ShowUnhandledException(const std::exception_ptr &exception, const QString &message, bool)
 {
-    ShowError(message);
+    QString details;
+    try {
+        if (exception)
+            std::rethrow_exception(exception);
+    } catch (const std::exception &e) {
+        details = GetExceptionDetails(e);
+    } catch (...) {
+    }
+    ShowErrorWithDetails(message, details);
 }
 
 QStringList ArgumentsOf(int argc, char **argv)

@@ -457,7 +457,7 @@ void TFormImageViewer::PrintDocument(bool withDialog, int option)
         else
             PrintEngine(engine);
     } catch (const QKException &e) {
-        ShowError(e.WideMessage());
+        ShowException(e);
     }
 }
 

@@ -11,8 +11,10 @@
 class QKException : public std::exception
 {
 public:
-    // The only constructor: every raising site passes a ready text.
-    explicit QKException(const QString &message);
+    // Every raising site passes a ready text. The details, where given, are
+    // for support (the values of the record a write failed on, say): the
+    // message boxes keep them behind their details, the logs write them.
+    explicit QKException(const QString &message, const QString &details = QString());
     ~QKException() override;
 
     // The message in full Unicode.
@@ -20,12 +22,14 @@ public:
     // The same text in the ANSI code page (Windows-1252), for code that knows
     // only 8-bit messages.
     const QByteArray &Message() const noexcept { return m_message; }
+    const QString &Details() const noexcept { return m_details; }
 
     // The message as UTF-8, for code that reads std::exception.
     const char *what() const noexcept override;
 
 private:
     QString m_wideMessage;
+    QString m_details;
     QByteArray m_message;
     QByteArray m_utf8;
 };
@@ -55,6 +59,8 @@ public:
 // The message of any exception as wide text: the wide message of a
 // QKException, otherwise what() read as UTF-8.
 QString GetExceptionMessage(const std::exception &e);
+// The details of a QKException, otherwise empty.
+QString GetExceptionDetails(const std::exception &e);
 
 // A trace hook that does nothing; callers may call it anywhere.
 inline void DebugLog(const QString &) { }

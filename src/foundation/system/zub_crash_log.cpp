@@ -274,7 +274,15 @@ void LogAndShow(const std::exception_ptr &exception, const TShowExceptionHook &s
     QStringList stack = RecordedExceptionStack(exception);
     if (stack.isEmpty())
         stack = CurrentStackLines(1);
-    WriteCrashLogEntry(message, stack);
+    QString logged = message;
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception &e) {
+        if (const QString details = GetExceptionDetails(e); !details.isEmpty())
+            logged += u"\r\n"_s + details;
+    } catch (...) {
+    }
+    WriteCrashLogEntry(logged, stack);
     if (silent)
         return;
     if (showHook)

@@ -95,7 +95,7 @@ template <class Fn> void RunCommand(Fn &&command)
     try {
         command();
     } catch (const std::exception &e) {
-        ShowError(GetExceptionMessage(e));
+        ShowException(e);
     }
 }
 

@@ -42,7 +42,7 @@ public:
             try {
                 PreviewPrintRequest(engine, &sender, isPdf);
             } catch (const QKException &e) {
-                ShowError(e.WideMessage());
+                ShowException(e);
             }
         };
         preview.exec();

@@ -266,7 +266,7 @@ void TFormPanelSelectPrinter::Configure()
     try {
         WriteSetupFile(name, settings, m_tempSetupFile);
     } catch (const QKException &e) {
-        ShowError(e.WideMessage());
+        ShowException(e);
     }
 }
 
@@ -322,7 +322,7 @@ void TFormQKPrinterSetupFileDlg::SaveFile()
             WriteSetupFile(name, std::nullopt, m_fileName);
         }
     } catch (const QKException &e) {
-        ShowError(e.WideMessage());
+        ShowException(e);
     }
 }
 

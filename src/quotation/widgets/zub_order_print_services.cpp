@@ -30,7 +30,7 @@ void PrintBasketListOfMainWindow(
         PrintBasketOrderList(
             QString::number(orderListId), interfaceLanguage, databaseLanguage, nullptr, context);
     } catch (const QKException &e) {
-        ShowError(e.WideMessage());
+        ShowException(e);
     }
 }
 

@@ -5,12 +5,14 @@
 
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
+#include "foundation/io/zub_files.h"
 #include "foundation/io/zub_paths.h"
 #include "model/zub_data_dictionary.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -62,9 +64,78 @@ QString TFormOtherDBMain::RememberedFile()
     return QFileInfo(besideCatalogue).isFile() ? besideCatalogue : file;
 }
 
+namespace
+{
+
+// The files a database engine leaves beside its data while it runs: they
+// belong to the process that made them, never to a copy.
+bool IsEngineRunFile(const QString &name)
+{
+    return name.endsWith(u".h2lck"_s, Qt::CaseInsensitive)
+        || name.endsWith(u".lock.db"_s, Qt::CaseInsensitive)
+        || name.endsWith(u".trace.db"_s, Qt::CaseInsensitive);
+}
+
+// The folder's files and subfolders into the target, which must not exist;
+// the copy is made beside it and put in place whole, so that a copy that
+// breaks off leaves nothing the next start would take for complete.
+bool CopyFolderWhole(const QString &source, const QString &target)
+{
+    const QString staging = target + u".part"_s;
+    QDir(staging).removeRecursively();
+    bool ok = QDir().mkpath(staging);
+    QDirIterator it(source, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (ok && it.hasNext()) {
+        const QString path = it.next();
+        if (IsEngineRunFile(it.fileName()))
+            continue;
+        const QString to = staging + u'/' + QDir(source).relativeFilePath(path);
+        ok = QDir().mkpath(QFileInfo(to).absolutePath()) && QFile::copy(path, to)
+            && QFile::setPermissions(to,
+                QFile::permissions(to) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+    }
+    ok = ok && QDir().rename(staging, target);
+    if (!ok)
+        QDir(staging).removeRecursively();
+    return ok;
+}
+
+} // namespace
+
+QString TFormOtherDBMain::UsersCopyOf(const QString &file)
+{
+    TZubConfig *catalogue = GetConfig();
+    if (file.isEmpty() || catalogue == nullptr)
+        return file;
+    const QFileInfo info(file);
+    const QString catalogueFolder = QFileInfo(catalogue->GetConfigFileName()).absolutePath();
+    const QString folder = info.absolutePath();
+    // Only the database that came with the catalogue; one the user chose
+    // elsewhere is theirs already.
+    if (!(folder + u'/').startsWith(catalogueFolder + u'/') || folder == catalogueFolder)
+        return file;
+    if (!catalogue->CdStart && IsDirectoryWritable(folder)
+        && (info.permissions() & QFileDevice::WriteOwner))
+        return file;
+    const QString copyFolder
+        = NormalizePath(catalogue->GetUserPath()) + u'/' + QFileInfo(folder).fileName();
+    const QString copy = copyFolder + u'/' + info.fileName();
+    if (QFileInfo(copy).isFile())
+        return copy;
+    if (QFileInfo::exists(copyFolder) || !QDir().mkpath(QFileInfo(copyFolder).absolutePath())
+        || !CopyFolderWhole(folder, copyFolder)) {
+        NotifyUser(TranslateW(u"!!Die Angebotsdatenbank konnte nicht in Ihren Datenordner kopiert werden:"_s)
+                + u"\r\n"_s + copyFolder,
+            mtError);
+        return file;
+    }
+    return copy;
+}
+
 void TFormOtherDBMain::OpenRemembered()
 {
-    const QString file = RememberedFile();
+    const QString file = UsersCopyOf(RememberedFile());
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
         StartUnconfigured();
         return;

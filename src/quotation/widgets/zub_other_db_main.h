@@ -37,6 +37,12 @@ public:
     // resolves it, or, when that file is missing and the name is relative,
     // the file of that name beside the catalogue's project file.
     QString RememberedFile();
+    // The project file to open for the remembered one: on a catalogue the
+    // user cannot write (a CD, a share, an installed package) the database
+    // that came with it is the vendor's template, and the user's own copy in
+    // their data folder is opened, made from it on first use. Otherwise the
+    // file itself.
+    QString UsersCopyOf(const QString &file);
     // True when configured; otherwise asks whether to create or connect a
     // database and runs Connect on yes.
     bool EnsureConfigured(TOtherDBHelperClass kind, const QString &message);

@@ -301,7 +301,7 @@ bool TFormOtherDBOptionenWizard::CreateDatabase()
                 true, &warnings, QString(), nullptr, m_kind->GetDataBaseVersion()))
             return false;
     } catch (const std::exception &e) {
-        ShowError(GetExceptionMessage(e));
+        ShowException(e);
         return false;
     }
     if (!warnings.isEmpty())

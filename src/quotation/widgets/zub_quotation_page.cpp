@@ -462,7 +462,7 @@ bool TFormQuotation::RunExport(TOrder &order)
     try {
         return ExportQuotation(this, order, m_orderKind, *quotation, *catalogue);
     } catch (const QKException &e) {
-        ShowError(e.WideMessage());
+        ShowException(e);
         return false;
     }
 }

@@ -1057,7 +1057,7 @@ void TFormSearchResultGrid::PrintResults()
     try {
         printer.Execute(data, TQKSimplePrinter::ModePreview, this);
     } catch (const QKException &e) {
-        ShowError(e.WideMessage());
+        ShowException(e);
     }
 }
 

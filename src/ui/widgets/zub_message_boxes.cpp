@@ -64,14 +64,23 @@ QString GetMessageTitle()
     return GetApplicationTitle();
 }
 
-int TaskMessageBox(QWidget *owner, const QString &title, bool *verification,
+namespace
+{
+
+// The box of TaskMessageBox, with details for support behind the dialog's
+// "Details" control where there are any.
+int TaskMessageBoxWithDetails(QWidget *owner, const QString &title, bool *verification,
     const QString &verificationText, const QStringList &captions, TMsgDlgBtn defaultButton,
-    TMsgDlgButtons buttons, TMsgDlgType kind, const QString &message)
+    TMsgDlgButtons buttons, TMsgDlgType kind, const QString &message, const QString &details)
 {
     TQKTaskDialog dialog(owner);
     dialog.SetTitle(title);
     // Blanks do not wrap; line breaks stay line breaks.
     dialog.SetMainInstruction(TextToHtml(NormalizeLineBreaks(message), true, true));
+    if (!details.isEmpty()) {
+        dialog.SetExpandedInformation(NormalizeLineBreaks(details));
+        dialog.SetExpandedControlText(TranslateW(u"!!Details"_s));
+    }
     dialog.SetMainIcon(IconOfKind(kind));
     dialog.SetCommonButtons({});
     dialog.SetVerificationText(verificationText);
@@ -97,6 +106,16 @@ int TaskMessageBox(QWidget *owner, const QString &title, bool *verification,
     if (verification != nullptr)
         *verification = dialog.VerificationChecked();
     return dialog.ButtonResult();
+}
+
+} // namespace
+
+int TaskMessageBox(QWidget *owner, const QString &title, bool *verification,
+    const QString &verificationText, const QStringList &captions, TMsgDlgBtn defaultButton,
+    TMsgDlgButtons buttons, TMsgDlgType kind, const QString &message)
+{
+    return TaskMessageBoxWithDetails(owner, title, verification, verificationText, captions,
+        defaultButton, buttons, kind, message, QString());
 }
 
 int TaskMessageBoxCaptions(QWidget *owner, const QString &title, const QStringList &captions,
@@ -167,7 +186,13 @@ int AskYesNo(const QString &text)
 
 int ShowException(const std::exception &e)
 {
-    return ShowError(GetExceptionMessage(e));
+    return ShowErrorWithDetails(GetExceptionMessage(e), GetExceptionDetails(e));
+}
+
+int ShowErrorWithDetails(const QString &text, const QString &details)
+{
+    return TaskMessageBoxWithDetails(nullptr, GetMessageTitle(), nullptr, QString(), QStringList(),
+        mbOK, TMsgDlgButtons { mbOK }, mtError, text, details);
 }
 
 // Choice dialogs ----------------------------------------------------------------

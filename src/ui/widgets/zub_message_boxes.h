@@ -54,8 +54,11 @@ int ShowError(const QString &text);
 int ShowErrorMessage(const QString &text);
 // Yes left, No right, no default; Escape answers No (7).
 int AskYesNo(const QString &text);
-// An error box with the message of the exception.
+// An error box with the message of the exception; its details (the record
+// a write failed on) stay behind the box's "Details".
 int ShowException(const std::exception &e);
+// An error box with details for support behind its "Details" (none when empty).
+int ShowErrorWithDetails(const QString &text, const QString &details);
 
 // Choice dialogs: one command link per item ("caption\nnote" shows the note
 // below the caption), a Cancel button and, with a check box text, a check box.

@@ -623,6 +623,10 @@ void TQKCustomTaskDialog::LayoutHorizontal()
         doc.setTextWidth(maxWidth - textLeft - m_margin);
         const int needed = textLeft + int(std::ceil(doc.idealWidth())) + 2 + m_margin;
         wanted = std::max(wanted, std::min(needed, maxWidth));
+        // A line longer than the screen's room wraps at its blanks after all,
+        // so that no text runs past the dialog's edge.
+        if (needed > maxWidth)
+            m_mainInstruction->setText(m_mainInstruction->text().replace(u"&#160;"_s, u" "_s));
     }
     layout()->activate();
     wanted = std::max(wanted, layout()->totalMinimumSize().width());

@@ -383,7 +383,7 @@ bool TFormPrintLayouts::SaveLayouts()
         if (m_listChanged)
             m_layouts->SaveLayouts(m_config);
     } catch (const QKException &e) {
-        ShowError(e.WideMessage());
+        ShowException(e);
         return false;
     }
     SetModified(false);
@@ -597,7 +597,7 @@ TPrintConfigBaseObject *TFormPrintLayouts::NewLayout(
             found->BuildDefault(*layout);
     } catch (const QKException &e) {
         delete layout;
-        ShowError(e.WideMessage());
+        ShowException(e);
         return nullptr;
     }
     SetLayoutName(*layout, name);

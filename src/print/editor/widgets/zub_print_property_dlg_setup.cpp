@@ -102,7 +102,7 @@ void TFormPrintPropertyDlgSetup::BtnSetupClick()
                 m_property->DataB64 = FileToBase64(fileName);
             } catch (const QKException &e) {
                 QFile::remove(fileName);
-                ShowError(e.WideMessage());
+                ShowException(e);
                 return;
             }
         }

@@ -220,7 +220,7 @@ void PrintCatalogue(TZubForm &window, const QString &module, const QString &vers
         }
         ShowPreview(engine, true);
     } catch (const QKException &e) {
-        ShowError(e.WideMessage());
+        ShowException(e);
     }
 }
 

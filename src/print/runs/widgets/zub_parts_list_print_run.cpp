@@ -134,7 +134,7 @@ void PrintPartsListWithLayout(TPartsListPrintOptions &options)
             options.InterfaceLanguage, options.DatabaseLanguage, PartsListPrintChoices(options),
             PartsListPrintCrop(options));
     } catch (const QKException &e) {
-        ShowError(e.WideMessage());
+        ShowException(e);
     }
 }
 
