@@ -253,6 +253,10 @@ private:
     QString m_version;
 };
 
+// Entries ordered by module and version, each run of one module in the
+// order of the list.
+bool ModuleBefore(const TPrintBaugruppenDaten &a, const TPrintBaugruppenDaten &b);
+
 class TPrintBaugruppenDatenList
 {
 public:
