@@ -675,8 +675,9 @@ TEST(ConfigXmlBatch, AnotherWriter_IsSeenAfterTheReloadInterval)
         other.WriteString(u"A"_s, u"neu"_s);
     }
     EXPECT_EQ(config.ReadString(u"A"_s, QString()), u"alt"_s);
-    config.SetReloadInterval(0);
-    QThread::msleep(5);
+    // an interval below zero: any time since the last load is past it, so
+    // the test needs no wait
+    config.SetReloadInterval(-1);
     EXPECT_EQ(config.ReadString(u"A"_s, QString()), u"neu"_s);
 }
 

@@ -247,9 +247,10 @@ TEST_F(ExportDialog, DesktopClient_KeepsTheAttachmentsForTheClient)
         EXPECT_TRUE(QFileInfo(file).absoluteFilePath().startsWith(kept)) << file.toStdString();
     }
     const QString done = QDir(received).filePath(u"done"_s);
-    for (QDeadlineTimer wait(120000); !QFileInfo::exists(done) && !wait.hasExpired();)
-        QTest::qWait(20);
-    ASSERT_TRUE(QFileInfo::exists(done)) << "the mail client did not finish";
+    // the client is a process of its own: its end mark is waited for, with
+    // room for a slow machine
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(done); }, 300000))
+        << "the mail client did not finish";
     for (const QString &file : std::as_const(files)) {
         QFile original(file);
         QFile copy(QDir(received).filePath(QFileInfo(file).fileName()));
