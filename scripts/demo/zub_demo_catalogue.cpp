@@ -11,7 +11,9 @@
 #include "zub_demo_drawings.h"
 #include "zub_demo_editions.h"
 #include "zub_demo_layouts.h"
+#include "zub_demo_footnotes.h"
 #include "zub_demo_quotation.h"
+#include "zub_demo_quotation_old.h"
 #include "zub_demo_help.h"
 #include "zub_demo_reach.h"
 #include "zub_demo_relinfo.h"
@@ -1118,6 +1120,8 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
 
     // the quotation system with its database beside the catalogue
     WriteDemoQuotation(content, folder, summary.ProjectFile);
+    // and the dealer's quotation database of an earlier version
+    WriteDemoOldQuotation(content, folder);
     // the notes of the selected entry in the flyer over the parts list
     WriteDemoRelatedInfo(summary.ProjectFile);
 
@@ -1126,8 +1130,12 @@ TDemoCatalogueSummary GenerateDemoCatalogue(
     // the customer edition and the 4.4 edition beside the dealer edition;
     // the larger catalogues for speed work are the dealer edition alone
     if (options.Scale == ZubDemo::SmallScale && options.LongListRows == 0
-        && options.Materials == 0 && options.SmallDocuments == 0)
+        && options.Materials == 0 && options.SmallDocuments == 0) {
         WriteDemoEditions(content, folder);
+        // the customer edition's parts-list prints carry the sample plug-in's
+        // footnotes
+        WriteDemoFootnotes(folder, folder + u'/' + ZubDemo::CustomerEditionFileName());
+    }
 
     QString marker;
     marker += u"Demo catalogue written by zub_demo_catalogue\n"_s;

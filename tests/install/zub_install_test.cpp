@@ -170,7 +170,9 @@ TEST_F(InstallTest, Layout_HoldsWhatTheProgramAndThePluginWritersNeed)
              u"share/mime/packages/zubviewer.xml"_s,
              u"share/icons/hicolor/scalable/apps/zubviewer.svg"_s,
              u"share/icons/hicolor/48x48/apps/zubviewer.png"_s,
-             u"share/zubviewer/demo/Demo.qkk"_s }) {
+             u"share/zubviewer/demo/Demo.qkk"_s,
+             // the demo's sample plug-in beside the program
+             u"lib/zubviewer/ZubPlugFussnoten.so"_s }) {
         if (!QFileInfo(Installed(file)).isFile())
             missing += file;
     }

@@ -6,6 +6,7 @@
 // numbered in its footer.
 
 #include "zub_journey_helpers.h"
+#include "zub_print_journey_helpers.h"
 
 #include "app/widgets/zub_parts_list_page.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
@@ -67,66 +68,6 @@ protected:
     TMainPartsListPage *CatalogPage() const { return FirstPartsListPage(*window); }
 };
 
-// The user's part in the question what to print: a click on the choice
-// whose text holds the words, once the question shows.
-void ChooseWhenAsked(const QString &words, QStringList &seen)
-{
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, words, &seen] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (dialog == nullptr || !dialog->isVisible())
-            return;
-        for (QAbstractButton *button : dialog->findChildren<QAbstractButton *>()) {
-            seen << button->text();
-            if (button->isVisible() && button->isEnabled() && button->text().startsWith(words)) {
-                timer->stop();
-                timer->deleteLater();
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
-
-// The user in the preview, once it shows: the steps, a picture, then Close.
-void InPreview(const std::function<void(TFormQKZubPreview &)> &steps)
-{
-    auto *user = new QTimer(qApp);
-    user->setInterval(20);
-    QObject::connect(user, &QTimer::timeout, qApp, [user, steps] {
-        auto *preview = qobject_cast<TFormQKZubPreview *>(QApplication::activeModalWidget());
-        if (preview == nullptr || !preview->isVisible())
-            return;
-        user->stop();
-        user->deleteLater();
-        steps(*preview);
-        QApplication::processEvents();
-        const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
-        QDir().mkpath(pictures);
-        preview->grab().toImage().save(pictures + u"/print_parts_list_preview.png"_s, "PNG");
-        QTest::mouseClick(preview->findChild<QToolButton *>(u"btnClose"_s), Qt::LeftButton);
-    });
-    user->start();
-}
-
-// The user at the save dialog: types the name and clicks Save.
-void SaveAsWhenAsked(const QString &fileName)
-{
-    WhenModal<QFileDialog>([fileName](QFileDialog &dialog) {
-        auto *edit = dialog.findChild<QLineEdit *>(u"fileNameEdit"_s);
-        auto *buttons = dialog.findChild<QDialogButtonBox *>();
-        ASSERT_NE(edit, nullptr);
-        ASSERT_NE(buttons, nullptr);
-        edit->setFocus();
-        edit->setText(fileName);
-        QPushButton *save = buttons->button(QDialogButtonBox::Save);
-        ASSERT_NE(save, nullptr);
-        QTest::mouseClick(save, Qt::LeftButton);
-    });
-}
-
 QString CellText(const QAbstractItemModel &model, int row, int column)
 {
     return QTextDocumentFragment::fromHtml(model.index(row, column).data().toString())
@@ -176,7 +117,7 @@ TEST_F(PrintJourney, AllDrawingsAndListThroughThePreviewIntoAPdfFile)
         SaveAsWhenAsked(file);
         QTest::mouseClick(preview.findChild<QToolButton *>(u"btnPDF"_s), Qt::LeftButton);
         seen << (QFile::exists(file) ? u"written"_s : u"missing"_s);
-    });
+    }, u"print_parts_list_preview"_s);
     QTest::mouseClick(print, Qt::LeftButton);
     ASSERT_TRUE(WaitUntil([&] {
         return !seen.isEmpty() && QApplication::activeModalWidget() == nullptr;

@@ -56,6 +56,8 @@
 #include "zub_quotation_database_checks.h"
 #include "zub_quotation_project.h"
 
+#include "demo/zub_demo_quotation_old.h"
+
 #include <QCommandLinkButton>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -77,6 +79,7 @@
 #include <QMenuBar>
 #include <QTextDocumentFragment>
 #include <QToolButton>
+#include <map>
 #include <QHeaderView>
 #include <QTreeView>
 
@@ -889,34 +892,47 @@ TEST_F(QuotationJourney, NewDatabaseMadeInTheWizard_SupplierAddressesTakenOver)
     EXPECT_EQ(page->QuotationDbs()->GetRecordCount(u"ADDRESS"_s), book.Count());
 }
 
+// The dealer upgrades and still has the quotation database of the earlier
+// installation (version 2.2, shipped with the dealer edition in
+// AngeboteAlt/): connected from the menu, the page converts it, and every row
+// of every table is there afterwards with its values.
 TEST_F(QuotationJourney, OlderDatabaseConvertedWhenThePageConnects)
 {
+    // the rows of the old database as the dealer left them
+    const QString file = QFileInfo(project).absolutePath() + u'/'
+        + ZubDemo::OldQuotationProjectFile();
+    ASSERT_TRUE(QFileInfo(file).isFile()) << "the demo ships no old quotation database";
+    const QStringList tables { u"USERTAB"_s, u"ADDRESS"_s, u"ORDERTAB"_s, u"ORDERITEM"_s };
+    std::map<QString, std::vector<TZubRecord>> before;
+    {
+        TOrderZubConfig config;
+        ASSERT_TRUE(config.OpenConfigFile(file, false));
+        EXPECT_DOUBLE_EQ(config.GetDatabaseVersion(), ZubDemo::OldQuotationVersion().toDouble());
+        TOrderZubDbs dbs;
+        dbs.SetConfig(&config);
+        dbs.SetConnected(true);
+        ASSERT_TRUE(dbs.IsConnected());
+        // the item columns of 2.3 are still to come
+        for (const QString &column : quotationtest::ItemColumnsFrom23)
+            EXPECT_FALSE(dbs.HasDataBaseField(u"ORDERITEM"_s, column)) << column.toStdString();
+        for (const QString &table : tables) {
+            TZubRecords rows;
+            dbs.ReadAllRecords(rows, table);
+            for (int r = 0; r < rows.Count(); ++r)
+                before[table].push_back(*rows.GetRecord(r));
+            EXPECT_FALSE(before[table].empty()) << table.toStdString();
+        }
+        dbs.SetConnected(false);
+    }
+
     StartProgram();
     SetNonInteractive(false);
     ASSERT_NE(ConnectedPage(), nullptr) << "the demo's quotation database does not connect";
     TFormQuotation *page = ShowQuotationPage();
     ASSERT_NE(page, nullptr) << "the order page is no quotation page";
-    // the dealer leaves the demo's database from the menu
+    // the dealer leaves the edition's current database from the menu
     ChooseFromMenu(*window, u"MenuQuotationSystem"_s, u"MenuQuotationConnect"_s);
     ASSERT_FALSE(page->IsConfigured());
-
-    // a quotation database of version 2.2 from an earlier installation
-    QString file;
-    {
-        TOrderZubConfig config;
-        TOrderZubDbs dbs;
-        QStringList errors;
-        file = quotationtest::MakeQuotationDatabase(
-            folder + u"/alt"_s, u"2.2"_s, config, dbs, nullptr, errors);
-        ASSERT_FALSE(file.isEmpty()) << errors.join(u'\n').toStdString();
-        // its item: 3 pieces in packages of 2, the packages not yet kept
-        TZubRecord item;
-        item.SetValue(u"OI_QPACKSIZE"_s, u"2"_s);
-        dbs.UpdateRecord(
-            u"ORDERITEM"_s, { u"OI_OID"_s, u"OI_LFDNR"_s }, &errors, item, { u"O1"_s, u"1"_s });
-        ASSERT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
-        dbs.SetConnected(false);
-    }
 
     // connected from the menu: the page asks to convert it, the user agrees
     // and the conversion shows its progress, then the page works on 2.3
@@ -945,20 +961,53 @@ TEST_F(QuotationJourney, OlderDatabaseConvertedWhenThePageConnects)
     ASSERT_TRUE(page->IsConfigured());
     TOrderZubDbs &quotation = *page->QuotationDbs();
     ASSERT_TRUE(quotation.IsConnected());
+    EXPECT_EQ(QFileInfo(page->QuotationConfig()->GetConfigFileName()).canonicalFilePath(),
+        QFileInfo(file).canonicalFilePath());
     // the page, disabled while it had no database, is worked on again
     EXPECT_TRUE(page->MainPanel()->isEnabled());
     EXPECT_TRUE(page->btnNew->isEnabled());
     EXPECT_DOUBLE_EQ(page->QuotationConfig()->GetDatabaseVersion(), 2.3);
     for (const QString &column : quotationtest::ItemColumnsFrom23)
         EXPECT_TRUE(quotation.HasDataBaseField(u"ORDERITEM"_s, column)) << column.toStdString();
-    EXPECT_FALSE(quotation.TableExists(u"DUT_ORDERITEM"_s));
-    EXPECT_EQ(quotation.GetRecordCount(u"ORDERITEM"_s), 1);
-    // the converted item has its quantity in packages
-    TZubRecord converted;
-    ASSERT_TRUE(quotation.ReadRecordByLists(
-        converted, u"ORDERITEM"_s, { u"O1"_s, u"1"_s }, { u"OI_OID"_s, u"OI_LFDNR"_s }));
-    EXPECT_EQ(converted.ValueOrEmpty(u"OI_QQUANTUOI"_s), u"1.5"_s);
-    ASSERT_TRUE(WaitUntil([&] { return page->Orders->Grid->Model->rowCount() == 1; }));
+    // no row lost, none changed: every old row is there with each of its
+    // values (the new columns aside, and the quantities in packages, which
+    // the conversion completes)
+    const QStringList completed { u"T_STAMP"_s, u"OI_QQUANTUOI"_s, u"OI_OQUANTUOI"_s };
+    for (const QString &table : tables) {
+        EXPECT_FALSE(quotation.TableExists(u"DUT_"_s + table)) << table.toStdString();
+        EXPECT_EQ(quotation.GetRecordCount(table), int(before[table].size()))
+            << table.toStdString();
+        TZubRecords rows;
+        quotation.ReadAllRecords(rows, table);
+        for (const TZubRecord &old : before[table]) {
+            bool found = false;
+            for (int r = 0; r < rows.Count() && !found; ++r) {
+                const TZubRecord &now = *rows.GetRecord(r);
+                bool same = true;
+                for (int f = 0; f < old.FieldCount() && same; ++f) {
+                    const TZubField &field = *old.GetField(f);
+                    if (!completed.contains(field.Name()))
+                        same = now.ValueOrEmpty(field.Name()) == field.Value();
+                }
+                found = same;
+            }
+            EXPECT_TRUE(found) << table.toStdString() << ": " << old.AsText().toStdString();
+        }
+    }
+    // the converted items have their quantities in packages where the old
+    // rows had a package size: 3 in packages of 2, 12 in packages of 4
+    QStringList packages;
+    TZubRecords items;
+    quotation.ReadAllRecords(items, u"ORDERITEM"_s);
+    for (int r = 0; r < items.Count(); ++r)
+        if (!items.GetRecord(r)->ValueOrEmpty(u"OI_QPACKSIZE"_s).isEmpty())
+            packages << items.GetRecord(r)->ValueOrEmpty(u"OI_QQUANTUOI"_s);
+    packages.sort();
+    EXPECT_EQ(packages, (QStringList { u"1.5"_s, u"3"_s }));
+    // the page lists the old quotes
+    const int orders = int(before[u"ORDERTAB"_s].size());
+    ASSERT_TRUE(WaitUntil([&] { return page->Orders->Grid->Model->rowCount() == orders; }))
+        << page->Orders->Grid->Model->rowCount();
     Settle();
     SavePicture(u"quotation_converted"_s);
 }
