@@ -24,22 +24,18 @@ namespace
 // The places of the parts-list print's pages (tenths of a millimetre, A4
 // landscape), as the built-in layout has them.
 constexpr int Left = 150;
-constexpr int HeaderY = 120;
 constexpr int AreaY = 200;
 constexpr int AreaWidth = 2550;
 constexpr int AreaHeight = 1700;
 
-// A page after the list: the assembly's heading and the footnote table,
-// printed while footnotes remain.
-void AddFootnotePage(TPrintConfigBaseObject &section)
+// A page after the list, headed as the list's pages are, with the footnote
+// table; printed while footnotes remain.
+void AddFootnotePage(TPrintConfigStkListe &layout, TPrintConfigBaseObject &section)
 {
     auto *page = new TPrintPage(&section);
     page->NameProperty()->Value = TranslateW(u"!!Fußnoten"_s);
     page->UseDataState->Value = true;
-    auto *heading = new TPrintViewerStkLstHeading(page);
-    PlacePageObject(*heading, Left, HeaderY, 1550, 200);
-    heading->Font->Font.SetSize(10);
-    heading->Font->Font.SetStyle(quint8(heading->Font->Font.Style() | 1));
+    layout.AddPageHeader(*page, layout.Config().ReadBool(u"VIEWER\\MitKennung"_s, false));
 
     auto *table = new TPrintFootNodeTable(page);
     PlacePageObject(*table, Left, AreaY, AreaWidth, AreaHeight);
@@ -114,7 +110,7 @@ void WriteDemoFootnotes(const QString &folder, const QString &projectFile)
     auto layout = std::make_unique<TPrintConfigStkListe>(nullptr);
     layout->SetParent(&layouts);
     layout->BuildDefaultLayout();
-    AddFootnotePage(*layout->GetChild(0));
+    AddFootnotePage(*layout, *layout->GetChild(0));
     zubconfig::InUpdate(config, [&] {
         config.WriteString(u"PLUGINS\\Fussnoten\\Datei"_s,
             QString(ZubDemo::FootnoteFile()).replace(u'/', u'\\'));

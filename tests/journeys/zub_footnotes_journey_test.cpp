@@ -55,7 +55,7 @@ protected:
 
     // The plug-in's entry of the options menu as the user sees it when the
     // menu opens (null when there is none); the menu is closed again.
-    QAction *FootnoteCommand(bool &visible, bool &checked)
+    QAction *FootnoteCommand(bool &visible, bool &checked, const QString &picture = QString())
     {
         QAction *options = window->MenuItem(u"Optionen1"_s);
         EXPECT_NE(options, nullptr);
@@ -72,6 +72,8 @@ protected:
                 found = action;
         visible = found && found->isVisible();
         checked = found && found->isChecked();
+        if (!picture.isEmpty())
+            SaveWindowPicture(*menu, picture);
         return found;
     }
 
@@ -142,7 +144,8 @@ TEST_F(FootnotesJourney, CustomerEdition_PartsListPrintEndsWithTheFootnotes)
     Start();
     bool visible = false;
     bool checked = false;
-    ASSERT_NE(FootnoteCommand(visible, checked), nullptr) << "the plug-in added no command";
+    ASSERT_NE(FootnoteCommand(visible, checked, u"footnotes_menu_command"_s), nullptr)
+        << "the plug-in added no command";
     EXPECT_TRUE(visible);
     EXPECT_TRUE(checked) << "the footnotes print from the start";
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
@@ -161,6 +164,9 @@ TEST_F(FootnotesJourney, CustomerEdition_PartsListPrintEndsWithTheFootnotes)
         EXPECT_GE(found, at) << line.toStdString();
         at = qMax(at, found);
     }
+    // every page numbered, the footnotes' page too
+    for (int p = 0; p < pages.size(); ++p)
+        EXPECT_TRUE(pages[p].contains(u"Seite %1 von %2"_s.arg(p + 1).arg(pages.size()))) << p;
     // the list pages carry none of them
     for (int p = 0; p + 1 < pages.size(); ++p)
         EXPECT_FALSE(Holds(pages[p], FootnoteLines().first())) << p;
@@ -189,7 +195,7 @@ TEST_F(FootnotesJourney, DealerEdition_NamesNoFootnotes_NeitherCommandNorFootnot
     Start();
     bool visible = true;
     bool checked = true;
-    FootnoteCommand(visible, checked);
+    FootnoteCommand(visible, checked, u"footnotes_dealer_menu"_s);
     EXPECT_FALSE(visible) << "the command of a catalogue without footnotes";
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     Settle();

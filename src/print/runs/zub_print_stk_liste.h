@@ -55,7 +55,8 @@ public:
     // pass over the deferred fill-ins unless cancelled.
     bool Print() override;
 
-private:
+    // The heading of the default layout's pages on the page: the assembly,
+    // the catalogue identifier when asked for, the page number.
     void AddPageHeader(TPrintPage &page, bool withIdentifier);
 };
 
