@@ -30,6 +30,22 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+// The lines of the demo's footnotes.
+QStringList FootnoteLines()
+{
+    QStringList lines;
+    for (const QString &note : ZubDemo::Footnotes())
+        lines += note.split(u'|');
+    return lines;
+}
+
+// A PDF file as the journey reads it back: the text of each page, and where
+// each footnote line stands on the last page (empty where it is missing).
+struct TPrinted {
+    QStringList Pages;
+    QList<QRectF> FootnoteLines;
+};
+
 class FootnotesJourney : public TProgramTest
 {
 protected:
@@ -78,8 +94,8 @@ protected:
     }
 
     // Prints the list alone into the preview and from there into a PDF
-    // file; the texts of its pages.
-    QStringList PrintList(const QString &name, const QString &picture)
+    // file, which is read back.
+    TPrinted PrintList(const QString &name, const QString &picture)
     {
         TMainPartsListPage *page = FirstPartsListPage(*window);
         EXPECT_NE(page, nullptr);
@@ -112,29 +128,19 @@ protected:
         Settle();
         QPdfDocument pdf;
         EXPECT_EQ(pdf.load(file), QPdfDocument::Error::None) << file.toStdString();
-        QStringList texts;
+        TPrinted printed;
         for (int p = 0; p < pdf.pageCount(); ++p)
-            texts.append(pdf.getAllText(p).text());
+            printed.Pages.append(pdf.getAllText(p).text());
+        const int last = pdf.pageCount() - 1;
+        for (const QString &line : FootnoteLines()) {
+            const qsizetype at = last >= 0 ? printed.Pages.last().indexOf(line) : -1;
+            printed.FootnoteLines.append(at < 0 ? QRectF()
+                    : pdf.getSelectionAtIndex(last, int(at), int(line.size())).boundingRectangle());
+        }
         pdf.close();
-        return texts;
+        return printed;
     }
 };
-
-// The lines of the demo's footnotes.
-QStringList FootnoteLines()
-{
-    QStringList lines;
-    for (const QString &note : ZubDemo::Footnotes())
-        lines += note.split(u'|');
-    return lines;
-}
-
-// Whether the text holds the line, whatever the line breaks of the page.
-bool Holds(QString text, QString line)
-{
-    static const QRegularExpression space(u"\\s+"_s);
-    return text.replace(space, u" "_s).contains(line.replace(space, u" "_s));
-}
 
 } // namespace
 
@@ -151,25 +157,29 @@ TEST_F(FootnotesJourney, CustomerEdition_PartsListPrintEndsWithTheFootnotes)
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     Settle();
 
-    const QStringList pages = PrintList(u"with_footnotes"_s, u"footnotes_print_preview"_s);
+    const TPrinted printed = PrintList(u"with_footnotes"_s, u"footnotes_print_preview"_s);
+    const QStringList &pages = printed.Pages;
     ASSERT_GE(pages.size(), 2) << "the list, then the footnotes";
-    // the footnote table on the last page: its heading and every line, in
-    // the order of the file
+    // the footnote table on the last page: its heading, then every line of
+    // the file, each a line of its own, in the file's order
     const QString last = pages.last();
     EXPECT_TRUE(last.contains(u"Fußnoten"_s)) << last.toStdString();
-    qsizetype at = 0;
-    for (const QString &line : FootnoteLines()) {
-        EXPECT_TRUE(Holds(last, line)) << line.toStdString() << "\n" << last.toStdString();
-        const qsizetype found = last.indexOf(line.left(20));
-        EXPECT_GE(found, at) << line.toStdString();
-        at = qMax(at, found);
+    const QStringList lines = FootnoteLines();
+    for (int i = 0; i < lines.size(); ++i) {
+        const QRectF &at = printed.FootnoteLines[i];
+        EXPECT_FALSE(at.isEmpty()) << lines[i].toStdString() << "\n" << last.toStdString();
+        if (i > 0) {
+            const QRectF &before = printed.FootnoteLines[i - 1];
+            EXPECT_GE(at.top(), before.bottom() - 1) << lines[i].toStdString();
+            EXPECT_LT(at.height(), 2 * before.height()) << "one line: " << lines[i].toStdString();
+        }
     }
     // every page numbered, the footnotes' page too
     for (int p = 0; p < pages.size(); ++p)
         EXPECT_TRUE(pages[p].contains(u"Seite %1 von %2"_s.arg(p + 1).arg(pages.size()))) << p;
     // the list pages carry none of them
     for (int p = 0; p + 1 < pages.size(); ++p)
-        EXPECT_FALSE(Holds(pages[p], FootnoteLines().first())) << p;
+        EXPECT_FALSE(pages[p].contains(lines.first())) << p;
     SavePicture(u"footnotes_printed"_s);
 
     // switched off from the options menu, the next print has none
@@ -183,11 +193,12 @@ TEST_F(FootnotesJourney, CustomerEdition_PartsListPrintEndsWithTheFootnotes)
     EXPECT_FALSE(checked);
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     Settle();
-    const QStringList without = PrintList(u"without_footnotes"_s, u"footnotes_off_print_preview"_s);
+    const QStringList without
+        = PrintList(u"without_footnotes"_s, u"footnotes_off_print_preview"_s).Pages;
     ASSERT_FALSE(without.isEmpty());
     EXPECT_EQ(without.size(), pages.size() - 1) << "no footnote page";
     for (const QString &text : without)
-        EXPECT_FALSE(Holds(text, FootnoteLines().first()));
+        EXPECT_FALSE(text.contains(lines.first()));
 }
 
 TEST_F(FootnotesJourney, DealerEdition_NamesNoFootnotes_NeitherCommandNorFootnotes)
