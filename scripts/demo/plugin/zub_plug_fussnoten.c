@@ -155,14 +155,15 @@ static void AddNote(char *line)
 }
 
 /* The footnote file's name as the catalogue gives it, relative to the
- * project file's folder; it must stay inside that folder. */
+ * project file's folder; it must stay inside that folder (a name that
+ * starts with a slash is taken below the folder too). */
 static int FootnoteFile(const char *project, char *path, size_t size)
 {
     char name[1024];
     char value[1] = { 0 };
     name[0] = 0;
     ZubApiGetConfig(101, FileKey, value, (int32_t)sizeof value, name, (int32_t)sizeof name);
-    if (!name[0] || name[0] == '/' || name[0] == '\\' || strstr(name, ".."))
+    if (!name[0] || strstr(name, ".."))
         return 0;
     for (char *c = name; *c; ++c)
         if (*c == '\\')
