@@ -392,6 +392,35 @@ TEST_F(InstallTest, Screenshot_OfTheInstalledProgram_IsTheWindowOfTheBuiltOne)
 // The desktop entry is valid and opens the project files: their MIME type,
 // made by the desktop's own tool from the installed type, is the one the
 // entry handles.
+// The demo's sample plug-in as a plug-in writer takes it: its folder copied
+// out of the tree builds on its own against the installed SDK (pkg-config
+// zubapi), as its README says, into a plug-in with the viewer's entries.
+TEST_F(InstallTest, SamplePlugin_CopiedOut_BuildsAgainstTheInstalledSdk)
+{
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    const QString source = work.path() + u"/plugin"_s;
+    const QDir tree(FromBuild(ZUB_SOURCE_DIR) + u"/scripts/demo/plugin"_s);
+    QDir().mkpath(source);
+    for (const QString &name : tree.entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(tree.filePath(name), source + u'/' + name)) << name.toStdString();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"PKG_CONFIG_PATH"_s, Installed(u"lib/pkgconfig"_s));
+    const QString cmake = QString::fromUtf8(ZUB_CMAKE);
+    const QString build = work.path() + u"/build"_s;
+    for (const QStringList &step : { QStringList { u"-S"_s, source, u"-B"_s, build },
+             QStringList { u"--build"_s, build } }) {
+        const TRun run = RunProgram(cmake, step, environment);
+        ASSERT_TRUE(run.finished && run.exitCode == 0) << run.output.toStdString();
+    }
+    const QString plugin = build + u"/ZubPlugFussnoten.so"_s;
+    ASSERT_TRUE(QFileInfo(plugin).isFile());
+    EXPECT_EQ(DynamicEntries(plugin, u"NEEDED"_s).filter(u"libzubapi"_s).size(), 1);
+    const TRun symbols = RunProgram(u"nm"_s, { u"-D"_s, u"--defined-only"_s, plugin });
+    for (const QString &entry : { u"GetFileVersionText"_s, u"InitW"_s, u"GetMenuItem"_s })
+        EXPECT_TRUE(symbols.output.contains(u" T "_s + entry)) << entry.toStdString();
+}
+
 TEST_F(InstallTest, DesktopEntry_IsValidAndHandlesTheProjectFiles)
 {
     const QString entry = Installed(u"share/applications/zubviewer.desktop"_s);
