@@ -31,22 +31,6 @@ namespace
 const QString QuotationFolder = u"Angebote"_s;
 
 // The fixed ids of the quotation database's people: the dealer first.
-struct TDemoPerson {
-    const char16_t *Id;
-    const char16_t *Type;
-    const char16_t *Number;
-    const char16_t *Company;
-    const char16_t *Name;
-    const char16_t *AddressId;
-    const char16_t *Contact;
-    const char16_t *Street;
-    const char16_t *Zip;
-    const char16_t *City;
-    const char16_t *Country;
-    const char16_t *Phone;
-    const char16_t *Email;
-};
-
 constexpr TDemoPerson People[] = {
     { u"{6D0E5A1C-0000-4000-8000-000000000001}", u"Dealer", u"H-100", u"Vandrel Service GmbH",
         u"Jana Vogt", u"{6D0E5A1C-0000-4000-8000-000000000101}", u"Ersatzteilvertrieb",
@@ -214,32 +198,6 @@ void WriteCurrencies(TZubConfig &quotation)
         quotation.WriteString(section.toString() + u"\\SelectedPriceField"_s, u"PREISE.P_PREIS"_s);
 }
 
-void WritePeople(TZubDbsBase &dbs)
-{
-    for (const TDemoPerson &person : People) {
-        TZubRecord user;
-        user.SetValue(u"U_ID"_s, QString::fromUtf16(person.Id));
-        user.SetValue(u"U_TYPE"_s, QString::fromUtf16(person.Type));
-        user.SetValue(u"U_CUSTNO"_s, QString::fromUtf16(person.Number));
-        user.SetValue(u"U_COMPANY"_s, QString::fromUtf16(person.Company));
-        user.SetValue(u"U_NAME"_s, QString::fromUtf16(person.Name));
-        dbs.InsertRecord(u"USERTAB"_s, user);
-        TZubRecord address;
-        address.SetValue(u"A_ID"_s, QString::fromUtf16(person.AddressId));
-        address.SetValue(u"A_UID"_s, QString::fromUtf16(person.Id));
-        address.SetValue(u"A_ADRESSID"_s, QString::fromUtf16(person.Number));
-        address.SetValue(u"A_NAME"_s, QString::fromUtf16(person.Company));
-        address.SetValue(u"A_CONTACT"_s, QString::fromUtf16(person.Contact));
-        address.SetValue(u"A_STREET"_s, QString::fromUtf16(person.Street));
-        address.SetValue(u"A_ZIPCODE"_s, QString::fromUtf16(person.Zip));
-        address.SetValue(u"A_CITY"_s, QString::fromUtf16(person.City));
-        address.SetValue(u"A_COUNTRY"_s, QString::fromUtf16(person.Country));
-        address.SetValue(u"A_PHONE"_s, QString::fromUtf16(person.Phone));
-        address.SetValue(u"A_EMAIL"_s, QString::fromUtf16(person.Email));
-        dbs.InsertRecord(u"ADDRESS"_s, address);
-    }
-}
-
 // The dealer's discount table as the vendor delivers it: the parts' status
 // as the material category (stock parts and phased-out parts), two discount
 // groups with limits above which they apply. Quotes start without a group,
@@ -364,7 +322,7 @@ void WriteQuotationSystem(
                 true, &errors, QString(), nullptr, helper.GetDataBaseVersion()))
             throw QKException(TranslateW(u"!!Die Datenbank kann nicht angelegt werden"_s)
                 + u"\n"_s + errors.join(u"\n"_s));
-        WritePeople(dbs);
+        WriteDemoPeople(dbs, People);
         dbs.SetConnected(false);
     }
 
@@ -393,6 +351,32 @@ QStringList QuotationListPrices()
     return { u"0.15"_s, u"4.55"_s };
 }
 } // namespace ZubDemo
+
+void WriteDemoPeople(TZubDbsBase &dbs, std::span<const TDemoPerson> people)
+{
+    for (const TDemoPerson &person : people) {
+        TZubRecord user;
+        user.SetValue(u"U_ID"_s, QString::fromUtf16(person.Id));
+        user.SetValue(u"U_TYPE"_s, QString::fromUtf16(person.Type));
+        user.SetValue(u"U_CUSTNO"_s, QString::fromUtf16(person.Number));
+        user.SetValue(u"U_COMPANY"_s, QString::fromUtf16(person.Company));
+        user.SetValue(u"U_NAME"_s, QString::fromUtf16(person.Name));
+        dbs.InsertRecord(u"USERTAB"_s, user);
+        TZubRecord address;
+        address.SetValue(u"A_ID"_s, QString::fromUtf16(person.AddressId));
+        address.SetValue(u"A_UID"_s, QString::fromUtf16(person.Id));
+        address.SetValue(u"A_ADRESSID"_s, QString::fromUtf16(person.Number));
+        address.SetValue(u"A_NAME"_s, QString::fromUtf16(person.Company));
+        address.SetValue(u"A_CONTACT"_s, QString::fromUtf16(person.Contact));
+        address.SetValue(u"A_STREET"_s, QString::fromUtf16(person.Street));
+        address.SetValue(u"A_ZIPCODE"_s, QString::fromUtf16(person.Zip));
+        address.SetValue(u"A_CITY"_s, QString::fromUtf16(person.City));
+        address.SetValue(u"A_COUNTRY"_s, QString::fromUtf16(person.Country));
+        address.SetValue(u"A_PHONE"_s, QString::fromUtf16(person.Phone));
+        address.SetValue(u"A_EMAIL"_s, QString::fromUtf16(person.Email));
+        dbs.InsertRecord(u"ADDRESS"_s, address);
+    }
+}
 
 void WriteDemoQuotation(
     const TDemoContent &content, const QString &folder, const QString &projectFile)

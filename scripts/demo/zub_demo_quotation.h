@@ -12,7 +12,27 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
+
 struct TDemoContent;
+class TZubDbsBase;
+
+// A person of a quotation database (USERTAB) with the address (ADDRESS).
+struct TDemoPerson {
+    const char16_t *Id;
+    const char16_t *Type;
+    const char16_t *Number;
+    const char16_t *Company;
+    const char16_t *Name;
+    const char16_t *AddressId;
+    const char16_t *Contact;
+    const char16_t *Street;
+    const char16_t *Zip;
+    const char16_t *City;
+    const char16_t *Country;
+    const char16_t *Phone;
+    const char16_t *Email;
+};
 
 namespace ZubDemo
 {
@@ -26,3 +46,6 @@ QStringList QuotationListPrices();
 // the quotation project and database beside the catalogue's project file.
 void WriteDemoQuotation(const TDemoContent &content, const QString &folder,
     const QString &projectFile);
+
+// Writes the people with their addresses into a quotation database.
+void WriteDemoPeople(TZubDbsBase &dbs, std::span<const TDemoPerson> people);

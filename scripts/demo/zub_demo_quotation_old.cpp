@@ -1,6 +1,7 @@
 #include "zub_demo_quotation_old.h"
 
 #include "zub_demo_content.h"
+#include "zub_demo_quotation.h"
 
 #include "config/zub_config_batch.h"
 #include "config/zub_config_xml_fast.h"
@@ -21,20 +22,15 @@ namespace
 const QString OldQuotationFolder = u"AngeboteAlt"_s;
 
 // The people of the old database: the dealer and one customer.
-struct TOldPerson {
-    const char16_t *Id;
-    const char16_t *Type;
-    const char16_t *Number;
-    const char16_t *Company;
-    const char16_t *Name;
-    const char16_t *City;
-};
-
-constexpr TOldPerson OldPeople[] = {
+constexpr TDemoPerson OldPeople[] = {
     { u"{7A1F0C2B-0000-4000-8000-000000000001}", u"Dealer", u"H-100", u"Vandrel Service GmbH",
-        u"Jana Vogt", u"Köln" },
+        u"Jana Vogt", u"{7A1F0C2B-0000-4000-8000-000000000101}", u"Ersatzteilvertrieb",
+        u"Industriestraße 12", u"50667", u"Köln", u"Deutschland", u"+49 221 555 100",
+        u"service@vandrel.example" },
     { u"{7A1F0C2B-0000-4000-8000-000000000002}", u"Customer", u"K-3300",
-        u"Südhang Kelterei eG", u"Anton Weiß", u"Würzburg" },
+        u"Südhang Kelterei eG", u"Anton Weiß", u"{7A1F0C2B-0000-4000-8000-000000000102}",
+        u"Einkauf", u"Weinbergweg 7", u"97082", u"Würzburg", u"Deutschland",
+        u"+49 931 555 3300", u"einkauf@suedhang.example" },
 };
 
 void Insert(TZubDbsBase &dbs, const QString &table, TZubRecord record)
@@ -103,23 +99,7 @@ void WriteDemoOldQuotation(const TDemoContent &content, const QString &folder)
             true, &errors, QString(), nullptr, ZubDemo::OldQuotationVersion().toDouble()))
         throw QKException(TranslateW(u"!!Die Datenbank kann nicht angelegt werden"_s) + u"\n"_s
             + errors.join(u"\n"_s));
-    for (const TOldPerson &person : OldPeople) {
-        TZubRecord user;
-        user.SetValue(u"U_ID"_s, QString::fromUtf16(person.Id));
-        user.SetValue(u"U_TYPE"_s, QString::fromUtf16(person.Type));
-        user.SetValue(u"U_CUSTNO"_s, QString::fromUtf16(person.Number));
-        user.SetValue(u"U_COMPANY"_s, QString::fromUtf16(person.Company));
-        user.SetValue(u"U_NAME"_s, QString::fromUtf16(person.Name));
-        Insert(dbs, u"USERTAB"_s, user);
-        TZubRecord address;
-        address.SetValue(u"A_ID"_s, QString::fromUtf16(person.Id).replace(u"-0000-"_s, u"-0001-"_s));
-        address.SetValue(u"A_UID"_s, QString::fromUtf16(person.Id));
-        address.SetValue(u"A_ADRESSID"_s, QString::fromUtf16(person.Number));
-        address.SetValue(u"A_NAME"_s, QString::fromUtf16(person.Company));
-        address.SetValue(u"A_CITY"_s, QString::fromUtf16(person.City));
-        address.SetValue(u"A_COUNTRY"_s, u"Deutschland"_s);
-        Insert(dbs, u"ADDRESS"_s, address);
-    }
+    WriteDemoPeople(dbs, OldPeople);
     // two quotes for the customer; the packages of their items were not kept
     // before 2.3
     const QStringList parts = PricedParts(content, 3);

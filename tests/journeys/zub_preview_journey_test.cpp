@@ -5,6 +5,7 @@
 // the preview, stepped with the page buttons.
 
 #include "zub_journey_helpers.h"
+#include "zub_print_journey_helpers.h"
 
 #include "print/widgets/zub_preview_form.h"
 #include "search/widgets/zub_search_result_grid.h"
@@ -67,22 +68,7 @@ protected:
     // it; the picture of the preview is saved under the name.
     void InPreview(const QString &picture, const std::function<void(TFormQKZubPreview &)> &steps)
     {
-        auto *user = new QTimer(qApp);
-        user->setInterval(20);
-        QObject::connect(user, &QTimer::timeout, qApp, [user, picture, steps] {
-            auto *preview = qobject_cast<TFormQKZubPreview *>(QApplication::activeModalWidget());
-            if (preview == nullptr || !preview->isVisible())
-                return;
-            user->stop();
-            user->deleteLater();
-            steps(*preview);
-            QApplication::processEvents();
-            const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
-            QDir().mkpath(pictures);
-            preview->grab().toImage().save(pictures + u'/' + picture + u".png"_s, "PNG");
-            QTest::mouseClick(Button(*preview, u"btnClose"_s), Qt::LeftButton);
-        });
-        user->start();
+        zubtest::InPreview(steps, picture);
     }
 
     static QToolButton *Button(TFormQKZubPreview &preview, const QString &name)
