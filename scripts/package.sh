@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian packages of the viewer in build/packages/:
-# zubviewer_<version>_<arch>.deb (the program) and zubviewer-demo_<version>_all.deb
-# (the demo catalogue). Builds what they hold first (the default build folder).
+# zubviewer_<version>_<arch>.deb (the program) and zubviewer-demo_<version>_<arch>.deb
+# (the demo catalogue with its sample plug-in). Builds what they hold first (the default
+# build folder).
 # Install them on Debian 12 with: sudo apt-get install ./build/packages/*.deb
 # Usage: scripts/package.sh [--no-build]
 set -euo pipefail

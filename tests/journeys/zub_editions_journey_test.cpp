@@ -11,6 +11,7 @@
 #include "database/zub_dbs_h2.h"
 #include "demo/zub_demo_editions.h"
 #include "demo/zub_demo_quotation.h"
+#include "demo/zub_demo_quotation_old.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -52,8 +53,12 @@ protected:
         QStringList folders { config.GetH2DataDirectory(u"Data"_s),
             config.GetH2LocalDirectory(u"Local"_s) };
         // the quotation database, below the folder of its project file
-        if (config.ReadBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, false))
+        // and the dealer's old one, which the user may connect
+        if (config.ReadBool(u"DATABASE\\Bestellung\\QuotationSystem"_s, false)) {
             folders += QFileInfo(Catalogue() + u'/' + ZubDemo::QuotationProjectFile()).absolutePath();
+            folders
+                += QFileInfo(Catalogue() + u'/' + ZubDemo::OldQuotationProjectFile()).absolutePath();
+        }
         QStringList databases;
         const QDir catalogue(Catalogue());
         for (const QString &root : std::as_const(folders)) {
