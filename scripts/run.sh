@@ -29,11 +29,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 bash scripts/install-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$jobs" --target zubviewer zub_demo_catalogue
+cmake --build --preset default -j "$jobs" --target zubviewer zub_demo_catalogue zub_plug_fussnoten
 
 project=""
+given=""
 if [ $# -gt 0 ] && [ -f "$1" ]; then
     project=$(realpath "$1")
+    given=yes
     shift
 else
     demo="$PWD/build/demo-run/catalogue"
@@ -54,11 +56,26 @@ else
     project="$demo/$edition"
 fi
 
+# The program folder: the built program's; for the demo the installation the
+# demo ships with, which has the demo's sample plug-in beside the program (a
+# folder of its own that links to the built program's files; the program
+# itself is copied, since the program finds its folder through its own file).
+program="$PWD/build/src/app"
+if [ -z "$given" ]; then
+    installed="$PWD/build/demo-run/program"
+    rm -rf "$installed"
+    mkdir -p "$installed"
+    find "$program" -mindepth 1 -maxdepth 1 ! -name zubviewer -exec ln -s {} "$installed/" \;
+    cp "$program/zubviewer" "$installed/zubviewer"
+    cp build/scripts/demo/plugin/built/ZubPlugFussnoten.so "$installed/"
+    program="$installed"
+fi
+
 if [ -n "$screenshot" ]; then
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
     fi
-    exec build/src/app/zubviewer "$project" "-SCREENSHOT:$screenshot" "$@"
+    exec "$program/zubviewer" "$project" "-SCREENSHOT:$screenshot" "$@"
 fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
@@ -69,4 +86,4 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     exit 2
 fi
 
-exec build/src/app/zubviewer "$project" "$@"
+exec "$program/zubviewer" "$project" "$@"
