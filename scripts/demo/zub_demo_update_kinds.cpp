@@ -17,20 +17,12 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
 namespace
 {
-
-void WriteKindFile(const QString &fileName, const QByteArray &bytes)
-{
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw QKException(u"the demo update file cannot be written: "_s + fileName);
-}
 
 // The stand-in for the external updater: it records the settings it was
 // handed and does nothing else.
@@ -112,46 +104,6 @@ struct TKindPackage {
 
 } // namespace
 
-namespace ZubDemo
-{
-
-QString ConfigUpdateNumber()
-{
-    return u"2"_s;
-}
-
-QString StructureUpdateNumber()
-{
-    return u"3"_s;
-}
-
-QString ProgramUpdateNumber()
-{
-    return u"4"_s;
-}
-
-QString ConfigUpdateColumn()
-{
-    return u"MAT.M_STATUS"_s;
-}
-
-QString StructureUpdateField()
-{
-    return u"M_LIEFERZEIT"_s;
-}
-
-QString StructureUpdateCaption()
-{
-    return u"Lieferzeit"_s;
-}
-
-QString UpdaterRecordFile(const QString &catalogueIdentifier)
-{
-    return u"Vandrel/zq_update_"_s + catalogueIdentifier + u".ini"_s;
-}
-
-} // namespace ZubDemo
-
 void WriteDemoUpdateKinds(const QString &projectFile, const QString &sourceFolder)
 {
     QString identifier;
@@ -184,7 +136,7 @@ void WriteDemoUpdateKinds(const QString &projectFile, const QString &sourceFolde
             });
         } else {
             const QString updater = folder.filePath(UpdaterFileName.toString());
-            WriteKindFile(updater, StandInUpdater);
+            WriteDemoFile(updater, StandInUpdater);
             QFile::setPermissions(updater,
                 QFile::permissions(updater) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
             // signed like a vendor's updater: the program starts no other
@@ -204,6 +156,6 @@ void WriteDemoUpdateKinds(const QString &projectFile, const QString &sourceFolde
         throw QKException(u"the demo update list cannot be read: "_s + listFile);
     const QByteArray bytes = list.readAll();
     list.close();
-    WriteKindFile(listFile, bytes + rows);
+    WriteDemoFile(listFile, bytes + rows);
     SignUpdateList(sourceFolder, key);
 }

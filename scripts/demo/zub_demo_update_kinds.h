@@ -22,18 +22,39 @@
 
 namespace ZubDemo
 {
-QString ConfigUpdateNumber();
-QString StructureUpdateNumber();
-QString ProgramUpdateNumber();
-// The column the configuration update adds to the parts list ("MAT.M_STATUS").
-QString ConfigUpdateColumn();
+inline QString ConfigUpdateNumber()
+{
+    return QStringLiteral("2");
+}
+inline QString StructureUpdateNumber()
+{
+    return QStringLiteral("3");
+}
+inline QString ProgramUpdateNumber()
+{
+    return QStringLiteral("4");
+}
+// The column the configuration update adds to the parts list.
+inline QString ConfigUpdateColumn()
+{
+    return QStringLiteral("MAT.M_STATUS");
+}
 // The field the structure update adds to MAT, and its caption in German.
-QString StructureUpdateField();
-QString StructureUpdateCaption();
+inline QString StructureUpdateField()
+{
+    return QStringLiteral("M_LIEFERZEIT");
+}
+inline QString StructureUpdateCaption()
+{
+    return QStringLiteral("Lieferzeit");
+}
 // The record the stand-in updater writes, relative to the user's data folder
 // (XDG_DATA_HOME): a copy of the zq_update.ini it was started with, named
 // after its updater folder (the catalogue's identifier).
-QString UpdaterRecordFile(const QString &catalogueIdentifier);
+inline QString UpdaterRecordFile(const QString &catalogueIdentifier)
+{
+    return QStringLiteral("Vandrel/zq_update_") + catalogueIdentifier + QStringLiteral(".ini");
+}
 } // namespace ZubDemo
 
 // Writes the three updates into the update source (a folder holding the
