@@ -92,7 +92,6 @@ void AddDeliveryTimeField(TZubConfig &config)
     field->UserCaption.SetText(u"EN"_s, u"Delivery time"_s);
     field->UserCaption.SetText(u"FR"_s, u"Délai de livraison"_s);
     config.WriteTableDescription(*dictionary.FindTable(table));
-    config.ClearCaches();
     AddPartsListColumn(config, table + u'.' + ZubDemo::StructureUpdateField(), 90);
 }
 

@@ -41,20 +41,25 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// The files of the folder (with sub-folders) and a hash of each.
-QMap<QString, QByteArray> FileHashes(const QString &folder)
+// The files of the catalogue folder (with sub-folders) that are not the
+// customer edition's own (its project file, the copies the configuration
+// keeps of it, its data folder), and a hash of each.
+QMap<QString, QByteArray> OtherEditionsFiles(const QString &folder)
 {
+    const QString ownProject = QFileInfo(ZubDemo::CustomerEditionFileName()).completeBaseName();
     QMap<QString, QByteArray> hashes;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
+        const QString name = QDir(folder).relativeFilePath(file);
         // what a database keeps only while it is open
-        if (file.endsWith(u".lock.db"_s) || file.endsWith(u".trace.db"_s))
+        if (name.endsWith(u".lock.db"_s) || name.endsWith(u".trace.db"_s)
+            || name.startsWith(ownProject + u'.')
+            || name.startsWith(ZubDemo::CustomerEditionFolder() + u'/'))
             continue;
         QFile in(file);
         if (in.open(QIODevice::ReadOnly))
-            hashes.insert(QDir(folder).relativeFilePath(file),
-                QCryptographicHash::hash(in.readAll(), QCryptographicHash::Sha256));
+            hashes.insert(name, QCryptographicHash::hash(in.readAll(), QCryptographicHash::Sha256));
     }
     return hashes;
 }
@@ -70,13 +75,9 @@ protected:
         material = ZubDemo::UpdatedMaterial(content);
         catalogue = QFileInfo(project).absolutePath();
         UseCustomerEdition(project);
-        // what the other editions keep: their project files and databases
-        others = FileHashes(catalogue);
-        for (auto it = others.begin(); it != others.end();) {
-            const bool customers = it.key() == ZubDemo::CustomerEditionFileName()
-                || it.key().startsWith(ZubDemo::CustomerEditionFolder() + u'/');
-            it = customers ? others.erase(it) : std::next(it);
-        }
+        // what the other editions keep: their project files and databases,
+        // and the catalogue data they share
+        others = OtherEditionsFiles(catalogue);
     }
     void TearDown() override
     {
@@ -168,11 +169,18 @@ protected:
 
     void ExpectTheOtherEditionsUnchanged()
     {
-        QMap<QString, QByteArray> now = FileHashes(catalogue);
-        for (auto it = others.cbegin(); it != others.cend(); ++it)
-            EXPECT_EQ(now.value(it.key()), it.value()) << "changed: " << it.key().toStdString();
-        EXPECT_FALSE(QFileInfo::exists(catalogue + u"/Zub.qkk"_s))
-            << "the update wrote a project file no edition opens";
+        // nothing written beside them either (a Zub.qkk no edition opens)
+        const QMap<QString, QByteArray> now = OtherEditionsFiles(catalogue);
+        QStringList changed;
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            if (others.value(it.key()) != it.value())
+                changed += it.key();
+        }
+        for (auto it = others.cbegin(); it != others.cend(); ++it) {
+            if (!now.contains(it.key()))
+                changed += it.key() + u" (gone)"_s;
+        }
+        EXPECT_TRUE(changed.isEmpty()) << changed.join(u", "_s).toStdString();
     }
 
     QStringList Installed() const
@@ -243,6 +251,8 @@ TEST_F(UpdateKindsJourney, StructureUpdate_TheMaterialTableGetsItsColumn_TheRows
     EXPECT_TRUE(PartsListShowsThePart());
     const QStringList headers = PartsListHeaders(caption);
     EXPECT_TRUE(headers.contains(caption)) << headers.join(u" | ").toStdString();
+    // the vendor's project file holds the configuration update's column too
+    EXPECT_TRUE(headers.contains(TranslateW(u"!!Status"_s)));
     ExpectTheOtherEditionsUnchanged();
     SavePicture(u"update_structure"_s);
 }
