@@ -104,6 +104,8 @@ void PrepareFolder(const QString &folder)
     }
 }
 
+} // namespace
+
 void AddLevelField(TStuecklistenFelder &level, const QString &name, int width, bool inLinks)
 {
     auto field = std::make_unique<TStuecklistenFeld>();
@@ -116,6 +118,9 @@ void AddLevelField(TStuecklistenFelder &level, const QString &name, int width, b
     field->InRelatedInfo = true;
     level.Add(std::move(field));
 }
+
+namespace
+{
 
 // The display filter the user may switch on: only the rows that can be
 // ordered.

@@ -73,6 +73,11 @@ inline const QString WeightProperty = QStringLiteral("GEW");
 inline const QString OriginProperty = QStringLiteral("HERK");
 } // namespace ZubDemo
 
+class TStuecklistenFelder;
+// Appends a parts-list column as the demo's levels show them: its width, in
+// the link and flyer views or not, always on the common-information page.
+void AddLevelField(TStuecklistenFelder &level, const QString &name, int width, bool inLinks);
+
 // "small", "large" or a whole number from 1 to 1000; 0 for anything else.
 int DemoScaleFromText(const QString &text);
 

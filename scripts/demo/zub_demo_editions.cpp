@@ -2,6 +2,7 @@
 
 #include "zub_demo_catalogue.h"
 #include "zub_demo_update.h"
+#include "zub_demo_update_kinds.h"
 
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
@@ -111,6 +112,11 @@ void WriteCustomerEdition(const TDemoContent &content, const QString &folder, co
     });
     // the configuration keeps a copy of the project file before rewriting it
     QFile::remove(QString(project).replace(u".qkk"_s, u".~qkk"_s));
+    // the manager of update mode 1 installs every kind of update: the
+    // source carries a configuration, a structure and a program update too
+    if (edition.UpdateMode == 1)
+        WriteDemoUpdateKinds(
+            project, folder + u'/' + edition.Folder + u'/' + ZubDemo::UpdateFolder());
 }
 
 } // namespace

@@ -12,7 +12,10 @@
 //                  page (Data/, Local/, Angebote/, Updates/)
 //   DemoKunde.qkk  the customer edition: the standard order window with its
 //                  order kinds, order files, addresses and e-mail; updates in
-//                  update mode 1 (Kunde/Data, Kunde/Local, Kunde/Updates)
+//                  update mode 1, whose source carries a configuration, a
+//                  structure and a program update besides the data update
+//                  (zub_demo_update_kinds.h) (Kunde/Data, Kunde/Local,
+//                  Kunde/Updates)
 //   Demo44.qkk     the customer edition as a catalogue of database version
 //                  4.4, which has the part history page, in update mode 0
 //                  with a reminder that asks for updates four weeks after

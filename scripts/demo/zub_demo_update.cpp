@@ -18,15 +18,15 @@
 
 using namespace Qt::StringLiterals;
 
-namespace
-{
-
 void WriteDemoFile(const QString &fileName, const QByteArray &bytes)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw QKException(u"the demo update file cannot be written: "_s + fileName);
 }
+
+namespace
+{
 
 QByteArray Attribute(const QString &text)
 {

@@ -30,6 +30,9 @@ QString UpdatedMaterial(const TDemoContent &content);
 QString UpdatedOrderNumber(const TDemoContent &content);
 } // namespace ZubDemo
 
+// Writes the file of the update source whole, or raises.
+void WriteDemoFile(const QString &fileName, const QByteArray &bytes);
+
 // Writes the update source into the source folder (relative to the catalogue
 // folder, <folder>/Updates by default) for the catalogue's identifier and
 // configures the catalogue to use it.

@@ -900,17 +900,14 @@ void TZubDbs::ExpandDokuPath(const QString &file, QString &path)
     const QString pdfFolder = NormalizePath(StoredPathToNative(GetConfig().GetPdfPath()));
     if (pdfFolder.isEmpty())
         return;
-    // A document of the catalogue stays inside the document folder.
-    QString folder = QDir::cleanPath(pdfFolder);
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    const QString joined = QDir::cleanPath(folder + StoredPathToNative(file));
-    if (!joined.startsWith(folder)) {
+    // A document of the catalogue stays inside the document folder, also
+    // where a symbolic link in it points elsewhere.
+    const QString folder = QDir::cleanPath(pdfFolder);
+    path = FindPathNoCase(QDir::cleanPath(folder + u'/' + StoredPathToNative(file)));
+    if (path == folder || !LiesInsideFolder(folder, path)) {
         qCWarning(lcCatalogue) << "document file outside the document folder:" << file;
         path.clear();
-        return;
     }
-    path = FindPathNoCase(joined);
 }
 
 bool TZubDbs::ReadKapitelRecord(TZubRecord &record, const QString &sprach, const QString &knoten,

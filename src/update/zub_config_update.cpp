@@ -152,8 +152,11 @@ bool TZubStandardUpdateImporter::UpdateConfiguration(TZubConfig &config,
     try {
         TZubConfigExe package;
         package.OpenConfigFile(packageFile, false);
-        const QString projectFolder = QFileInfo(config.GetConfigFileName()).absolutePath();
-        const QString localFile = projectFolder + u'/' + ConfigUpdateFileName.toString();
+        // The package's Zub.qkk merges into the project file the program has
+        // open, whatever its name: the program reads no other, and project
+        // files beside it (other editions of the catalogue) are not its own.
+        const QString localFile = QFileInfo(config.GetConfigFileName()).absoluteFilePath();
+        const QString projectFolder = QFileInfo(localFile).absolutePath();
         TZubConfigExe local;
         local.OpenConfigFile(localFile, false);
 

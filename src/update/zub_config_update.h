@@ -12,7 +12,8 @@
 class TZubConfig;
 class TZubDataBaseDescription;
 
-// The project file of a configuration package and of the local project.
+// The project file of a configuration package; it merges into the project
+// file the program has open.
 inline constexpr QStringView ConfigUpdateFileName = u"Zub.qkk";
 
 // The sections of the project file that a configuration package replaces,

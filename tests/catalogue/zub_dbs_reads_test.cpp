@@ -365,7 +365,17 @@ TEST_F(CatalogueReads, ExpandDokuPath_KeepsAddressesAndStaysInsideTheDocumentFol
         { u"sub\\a.pdf"_s, pdfFolder + u"/sub/a.pdf"_s },
         { u"sub\\..\\a.pdf"_s, pdfFolder + u"/a.pdf"_s },
         { u"..\\..\\etc\\passwd"_s, QString() },
+        { u"."_s, QString() },
+        // a link in the document folder that leads out of it
+        { u"outside\\secret.txt"_s, QString() },
+        { u"inside\\a.pdf"_s, pdfFolder + u"/inside/a.pdf"_s },
     };
+    const QString elsewhere = zubtest::NewFolder();
+    ASSERT_TRUE(QDir().mkpath(pdfFolder + u"/sub"_s));
+    zubtest::WriteBytes(elsewhere + u"/secret.txt"_s, "secret");
+    zubtest::WriteBytes(pdfFolder + u"/sub/a.pdf"_s, "%PDF");
+    ASSERT_TRUE(QFile::link(elsewhere, pdfFolder + u"/outside"_s));
+    ASSERT_TRUE(QFile::link(pdfFolder + u"/sub"_s, pdfFolder + u"/inside"_s));
     for (const auto &row : cases) {
         QString path = u"stale"_s;
         dbs.ExpandDokuPath(row.file, path);

@@ -8,6 +8,7 @@
 // schedule is due. An update source whose update.txt was altered is refused.
 
 #include "zub_journey_helpers.h"
+#include "zub_update_journey_helpers.h"
 #include "zub_program_fixture.h"
 #include "zub_user_stand_in.h"
 
@@ -43,12 +44,12 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-class UpdateJourney : public TProgramTest
+class UpdateJourney : public TUpdateJourneyTest
 {
 protected:
     void SetUp() override
     {
-        TProgramTest::SetUp();
+        TUpdateJourneyTest::SetUp();
         // what the demo's update changes: a part of the first machine
         const TDemoContent content = BuildDemoContent(1, TDemoCatalogueOptions {}.Seed);
         const TDemoAssembly &main
@@ -62,43 +63,7 @@ protected:
     void TearDown() override
     {
         ResetInteractionMode();
-        TProgramTest::TearDown();
-    }
-
-    // Clicks the entry of the options menu, as the user opens it.
-    void ClickOptionsEntry(const QString &name)
-    {
-        auto *options = window->findChild<QMenu *>(u"Optionen1"_s);
-        ASSERT_NE(options, nullptr);
-        QAction *entry = window->MenuItem(name);
-        ASSERT_NE(entry, nullptr);
-        auto *bar = window->findChild<QMenuBar *>();
-        QTest::mouseClick(
-            bar, Qt::LeftButton, {}, bar->actionGeometry(options->menuAction()).center());
-        Settle();
-        ASSERT_TRUE(options->isVisible());
-        ASSERT_TRUE(entry->isVisible() && entry->isEnabled()) << entry->toolTip().toStdString();
-        QTest::mouseClick(options, Qt::LeftButton, {}, options->actionGeometry(entry).center());
-    }
-
-    // The user ticks the update's row with the space key.
-    static void TickRow(TZubUpdateManagerBase &form, const QString &rowNumber)
-    {
-        for (int row = 0; row < form.RowCount(); ++row) {
-            if (form.RowNumber(row) != rowNumber)
-                continue;
-            QTableWidget *grid = form.GridUpdate;
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                grid->visualItemRect(grid->item(row, 1)).center());
-            QTest::keyClick(grid, Qt::Key_Space);
-        }
-    }
-
-    static void SaveWidgetPicture(QWidget &widget, const QString &name)
-    {
-        const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
-        QDir().mkpath(pictures);
-        widget.grab().save(pictures + u'/' + name + u".png"_s, "PNG");
+        TUpdateJourneyTest::TearDown();
     }
 
     // The texts of the part's row in the first machine's parts list, which

@@ -51,6 +51,16 @@ void WriteProject(const QString &path, const std::function<void(TZubConfig &)> &
     config.EndUpdate();
 }
 
+// The existing project file with the values added.
+void ChangeProject(const QString &path, const std::function<void(TZubConfig &)> &fill)
+{
+    TZubConfigExe config;
+    ASSERT_TRUE(config.OpenConfigFile(path, true));
+    config.BeginUpdate();
+    fill(config);
+    config.EndUpdate();
+}
+
 // The test key signs; the program key is restored afterwards.
 class SignerKey : public testing::Test
 {
@@ -239,9 +249,13 @@ TEST(ConfigUpdate, FileFilterProgramFilesAndChangedTables)
 TEST(ConfigUpdate, MergeKeepsTheLocalValues)
 {
     updatetest::TProjectFiles project;
-    auto config = project.Open();
-    const QString localFile = project.Folder + u"/Zub.qkk"_s;
-    WriteProject(localFile, [](TZubConfig &c) {
+    // the open project file takes the merge, not another project's Zub.qkk
+    // beside it
+    const QString localFile = project.ProjectPath;
+    const QString otherProject = project.Folder + u"/Zub.qkk"_s;
+    WriteProject(otherProject,
+        [](TZubConfig &c) { c.WriteString(u"VIEWER\\Title"_s, u"another project"_s); });
+    ChangeProject(localFile, [](TZubConfig &c) {
         c.WriteString(u"DATABASE\\TYP"_s, u"MySQLNative"_s);
         c.WriteString(u"DATABASE\\MySQLNative\\Host"_s, u"db.local"_s);
         c.WriteString(u"DATABASE\\Suche\\Mode"_s, u"old"_s);
@@ -254,6 +268,7 @@ TEST(ConfigUpdate, MergeKeepsTheLocalValues)
         c.WriteString(u"BROVAN\\IMPORT\\Preise\\Format"_s, u"old"_s);
         c.WriteString(u"Variants\\Local"_s, u"mine"_s);
     });
+    auto config = project.Open();
     const QString package = zubtest::NewFolder();
     WriteProject(package + u"/Zub.qkk"_s, [](TZubConfig &c) {
         c.WriteString(u"DATABASE\\TYP"_s, u"H2Database"_s);
@@ -301,13 +316,19 @@ TEST(ConfigUpdate, MergeKeepsTheLocalValues)
     EXPECT_EQ(merged.ReadString(u"Variants\\Local"_s, {}), u"mine"_s);
     EXPECT_EQ(merged.ReadString(u"USER\\Greeting"_s, {}), u"hello"_s);
     EXPECT_TRUE(merged.ReadStrings(u"DATABASE\\UpdateTables"_s).isEmpty());
+    // the running program sees the merged file
+    EXPECT_EQ(config->ReadString(u"VIEWER\\Title"_s, {}), u"new title"_s);
+    TZubConfigExe other;
+    ASSERT_TRUE(other.OpenConfigFile(otherProject, true));
+    EXPECT_EQ(other.ReadString(u"VIEWER\\Title"_s, {}), u"another project"_s);
+    EXPECT_TRUE(other.ReadString(u"USER\\Greeting"_s, {}).isEmpty());
 }
 
 TEST(ConfigUpdate, ChangedTables_RepairTheFieldListsOfTheMergedFile_UnchangedOnesDoNot)
 {
     updatetest::TProjectFiles project;
     auto config = project.Open();
-    const QString localFile = project.Folder + u"/Zub.qkk"_s;
+    const QString localFile = project.ProjectPath;
     QStringList repaired;
     SetFieldListRepairHandler(
         [&repaired](TZubConfig &merged) { repaired.append(merged.GetConfigFileName()); });

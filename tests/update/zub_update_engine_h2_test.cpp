@@ -560,10 +560,9 @@ TEST_F(UpdateEngine, AProgramUpdateIsHandedToTheSignedUpdater)
 
 TEST_F(UpdateEngine, AConfigurationUpdateRebuildsTheChangedTable)
 {
-    // The local project file Zub.qkk beside the open one, and a package
-    // whose project file gives NOTIZ a new column.
-    const QString local = demo.Folder + u"/Zub.qkk"_s;
-    ASSERT_TRUE(QFile::copy(project, local));
+    // The open project file takes the merge of a package whose project file
+    // gives NOTIZ a new column.
+    const QString local = project;
     const QString folder = zubtest::NewFolder();
     ASSERT_TRUE(QFile::copy(project, folder + u"/Zub.qkk"_s));
     {

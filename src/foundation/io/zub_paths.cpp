@@ -134,15 +134,19 @@ QString ResolveInsideFolder(const QString &name, const QString &baseFolder)
         return QString();
     const QString base = NormalizePath(baseFolder);
     const QString path = FindPathNoCase(base + u'/' + relative);
-    if (!IsInside(base, path))
-        return QString();
+    return LiesInsideFolder(base, path) ? path : QString();
+}
+
+bool LiesInsideFolder(const QString &folder, const QString &path)
+{
+    const QString base = NormalizePath(folder);
+    if (base.isEmpty() || !IsInside(base, path))
+        return false;
     // A link on the way may still lead elsewhere: what exists must resolve
-    // inside the base folder's own resolved place.
+    // inside the folder's own resolved place.
     const QString canonicalBase = QFileInfo(base).canonicalFilePath();
     const QString canonical = QFileInfo(path).canonicalFilePath();
-    if (!canonical.isEmpty() && !canonicalBase.isEmpty() && !IsInside(canonicalBase, canonical))
-        return QString();
-    return path;
+    return canonical.isEmpty() || canonicalBase.isEmpty() || IsInside(canonicalBase, canonical);
 }
 
 // --- names and folders -----------------------------------------------------

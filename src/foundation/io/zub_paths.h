@@ -38,6 +38,9 @@ QString ResolveStoredPath(const QString &storedPath, const QString &baseFolder);
 bool SafeRelativeName(const QString &name, QString &relative);
 // The native path equals root or lies below it (compared as text).
 bool IsInside(const QString &root, const QString &path);
+// The native path lies inside the folder as text and, where it exists, also
+// where it resolves to, so that no symbolic link on the way leads out.
+bool LiesInsideFolder(const QString &folder, const QString &path);
 // A name from outside resolved below the base folder, without regard to
 // case (as ResolveStoredPath); empty when the name is not a SafeRelativeName
 // or a symbolic link on the way leads out of the base folder.
