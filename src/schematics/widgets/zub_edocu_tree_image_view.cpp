@@ -6,7 +6,7 @@
 #include "foundation/containers/zub_2d_string_array.h"
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"
-#include "partslist/widgets/zub_api_tool_buttons.h"
+#include "viewers/widgets/zub_api_tool_buttons.h"
 #include "partslist/widgets/zub_std_menus.h"
 #include "plugins/zub_plugin_manager.h"
 #include "schematics/widgets/zub_edocu_content_tree.h"
