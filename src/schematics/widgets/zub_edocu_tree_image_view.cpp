@@ -7,7 +7,7 @@
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"
 #include "viewers/widgets/zub_api_tool_buttons.h"
-#include "partslist/widgets/zub_std_menus.h"
+#include "viewers/zub_print_permission.h"
 #include "plugins/zub_plugin_manager.h"
 #include "schematics/widgets/zub_edocu_content_tree.h"
 #include "schematics/widgets/zub_edocu_item_panel.h"
