@@ -52,7 +52,7 @@
 #include "search/widgets/zub_search_result_grid.h"
 #include "search/widgets/zub_std_suche.h"
 #include "search/widgets/zub_std_suche_doku.h"
-#include "search/widgets/zub_std_suche_und_pdf.h"
+#include "app/widgets/zub_std_suche_und_pdf.h"
 #include "search/zub_lucene_base.h"
 #include "ui/widgets/zub_form_utils.h"
 #include "viewers/widgets/zub_img_viewer.h"

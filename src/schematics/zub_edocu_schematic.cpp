@@ -19,9 +19,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// Versions are stored as decimal texts; a little slack keeps 4.8 at 4.8.
-constexpr double VersionSlack = 1e-9;
-
 void FilterRows(TZubDbsBase &database, const QString &table, TZubRecords &rows)
 {
     if (const TZubFilter *filter = database.GetFilter())
@@ -85,11 +82,6 @@ void AppendLoadedNode(TZubDbsBase &database, const TZubRecord &row, const QStrin
 }
 
 } // namespace
-
-bool EDocuVersionAtLeast(TZubConfig &config, double version)
-{
-    return config.GetDatabaseVersion() >= version - VersionSlack;
-}
 
 // --- TEDocuSchematic ---------------------------------------------------------------------------
 
@@ -322,11 +314,6 @@ QString TEDocuPosition::GetTitle(TZubDbsBase &database, const QString &language)
 }
 
 // --- free operations ---------------------------------------------------------------------------
-
-bool EDocuAvailable(TZubConfig &config)
-{
-    return EDocuVersionAtLeast(config, EDocuVersion::Schematics);
-}
 
 bool EDocuWithDocuLinks(TZubConfig &config)
 {

@@ -18,6 +18,7 @@
 //        texts are text ids translated through ETRANS
 //   6.1  parts-list rows carry equipment identifiers (KATALOG.K_BMK)
 
+#include "catalogue/zub_edocu_version.h"
 #include "model/zub_multi_sprache.h"
 
 #include <QString>
@@ -31,19 +32,6 @@ class TCustom2DStringArray;
 class TNavigationPath;
 class TZubConfig;
 class TZubDbsBase;
-
-namespace EDocuVersion
-{
-inline constexpr double Schematics = 4.8;
-inline constexpr double HotspotLinkTypes = 5.5;
-inline constexpr double DataVersions = 5.6;
-inline constexpr double EquipmentIds = 6.1;
-// The data version from which display texts are text ids.
-inline constexpr qint64 TranslatedData = 2;
-} // namespace EDocuVersion
-
-// The catalogue database version is at least the given one.
-bool EDocuVersionAtLeast(TZubConfig &config, double version);
 
 // One loaded schematic: its keys, its data version and the cache of its
 // translated texts.
@@ -149,8 +137,6 @@ struct TEDocuStructLoadedNode {
 };
 using TEDocuStructLoadedNodes = std::vector<std::unique_ptr<TEDocuStructLoadedNode>>;
 
-// Schematics are available from database version 4.8.
-bool EDocuAvailable(TZubConfig &config);
 // VIEWER\EDocu\WithDocuLinks, default true.
 bool EDocuWithDocuLinks(TZubConfig &config);
 

@@ -8,7 +8,7 @@
 #include "app/widgets/zub_main_window_services.h"
 #include "app/widgets/zub_parts_list_page.h"
 #include "search/widgets/zub_std_suche.h"
-#include "search/widgets/zub_std_suche_und_pdf.h"
+#include "app/widgets/zub_std_suche_und_pdf.h"
 #include "app/zub_catalog_structure.h"
 #include "app/zub_system_report.h"
 

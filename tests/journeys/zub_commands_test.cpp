@@ -14,7 +14,7 @@
 #include "ui/widgets/zub_form_utils.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "search/widgets/zub_std_suche.h"
-#include "search/widgets/zub_std_suche_und_pdf.h"
+#include "app/widgets/zub_std_suche_und_pdf.h"
 
 #include "controls/zub_edit_control.h"
 #include "controls/zub_tool_bar.h"

@@ -12,7 +12,7 @@
 #include "database/java/zub_java_bridge.h"
 #include "search/widgets/zub_search_result_grid.h"
 #include "search/widgets/zub_std_suche_doku.h"
-#include "search/widgets/zub_std_suche_und_pdf.h"
+#include "app/widgets/zub_std_suche_und_pdf.h"
 #include "search/zub_lucene_base.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_translate.h"

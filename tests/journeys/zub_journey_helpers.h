@@ -17,7 +17,7 @@
 #include "partslist/widgets/zub_tree_view.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "search/widgets/zub_std_suche.h"
-#include "search/widgets/zub_std_suche_und_pdf.h"
+#include "app/widgets/zub_std_suche_und_pdf.h"
 #include "viewers/widgets/zub_gear_link.h"
 #include "viewers/widgets/zub_gear_pan_window.h"
 #include "viewers/widgets/zub_raster_gear.h"

@@ -6,7 +6,7 @@
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "print/runs/widgets/zub_catalog_print_run.h"
 #include "relatedinfo/widgets/zub_form_related_info.h"
-#include "search/widgets/zub_std_suche_und_pdf.h"
+#include "app/widgets/zub_std_suche_und_pdf.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_interaction.h"
 

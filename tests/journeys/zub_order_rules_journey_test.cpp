@@ -15,7 +15,7 @@
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "search/widgets/zub_search_result_grid.h"
 #include "search/widgets/zub_std_suche.h"
-#include "search/widgets/zub_std_suche_und_pdf.h"
+#include "app/widgets/zub_std_suche_und_pdf.h"
 #include "ui/widgets/zub_string_grid.h"
 
 #include <QPushButton>

@@ -17,9 +17,9 @@
 #include "ui/widgets/zub_string_grid.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
-#include "search/widgets/zub_kombi_suche.h"
+#include "app/widgets/zub_kombi_suche.h"
 #include "search/widgets/zub_std_suche.h"
-#include "search/widgets/zub_std_suche_und_pdf.h"
+#include "app/widgets/zub_std_suche_und_pdf.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -16,7 +16,7 @@
 #include "relatedinfo/widgets/zub_related_info_history.h"
 #include "search/widgets/zub_search_result_grid.h"
 #include "search/widgets/zub_std_suche.h"
-#include "search/widgets/zub_std_suche_und_pdf.h"
+#include "app/widgets/zub_std_suche_und_pdf.h"
 #include "ui/zub_interaction.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "print/widgets/zub_preview_form.h"
 #include "search/widgets/zub_search_result_grid.h"
 #include "search/widgets/zub_std_suche.h"
-#include "search/widgets/zub_std_suche_und_pdf.h"
+#include "app/widgets/zub_std_suche_und_pdf.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/zub_interaction.h"
 

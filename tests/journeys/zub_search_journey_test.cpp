@@ -21,7 +21,7 @@
 #include "search/widgets/zub_search_result_grid.h"
 #include "search/widgets/zub_std_suche.h"
 #include "search/widgets/zub_std_suche_doku.h"
-#include "search/widgets/zub_std_suche_und_pdf.h"
+#include "app/widgets/zub_std_suche_und_pdf.h"
 #include "search/zub_lucene_base.h"
 #include "search/zub_page_configuration.h"
 #include "ui/widgets/zub_string_grid.h"

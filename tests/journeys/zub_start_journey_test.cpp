@@ -7,7 +7,7 @@
 
 #include "database/widgets/zub_login_prompt_dialog.h"
 
-#include "search/widgets/zub_std_suche_und_pdf.h"
+#include "app/widgets/zub_std_suche_und_pdf.h"
 
 #include "controls/zub_tool_bar.h"
 

@@ -1,7 +1,7 @@
 // Plug-in tool buttons on a real tool bar, from a real plug-in library.
 
 #include "model/zub_record.h"
-#include "partslist/widgets/zub_api_tool_buttons.h"
+#include "viewers/widgets/zub_api_tool_buttons.h"
 #include "plugins/zub_plugin_manager.h"
 #include "support/zub_test_support.h"
 #include "ui/widgets/zub_form.h"

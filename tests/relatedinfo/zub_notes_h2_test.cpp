@@ -5,7 +5,7 @@
 // the notes mark of the parts list.
 
 #include "relatedinfo/widgets/zub_notes_list_form.h"
-#include "relatedinfo/widgets/zub_related_info_services.h"
+#include "app/widgets/zub_related_info_services.h"
 #include "relatedinfo/widgets/zub_notiz_editor.h"
 #include "relatedinfo/widgets/zub_related_info_doku_links.h"
 #include "relatedinfo/widgets/zub_related_info_notiz.h"

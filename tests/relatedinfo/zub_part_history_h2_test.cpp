@@ -6,7 +6,7 @@
 
 #include "relatedinfo/widgets/zub_related_info_history.h"
 #include "relatedinfo/zub_part_history.h"
-#include "relatedinfo/widgets/zub_related_info_services.h"
+#include "app/widgets/zub_related_info_services.h"
 #include "partslist/widgets/zub_stueck_list_form.h"
 
 #include "catalogue/zub_dbs_exe.h"

@@ -7,7 +7,7 @@
 #include "relatedinfo/widgets/zub_form_related_info.h"
 #include "relatedinfo/widgets/zub_form_related_info_embed.h"
 #include "relatedinfo/widgets/zub_related_info_base.h"
-#include "relatedinfo/widgets/zub_related_info_services.h"
+#include "app/widgets/zub_related_info_services.h"
 #include "relatedinfo/zub_related_info_registry.h"
 
 #include "controls/zub_panels.h"

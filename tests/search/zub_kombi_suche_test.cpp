@@ -3,7 +3,7 @@
 // the version gate of the substitution kind, a stop that skips the kinds
 // still to come, and the info text built from the kinds that found hits.
 
-#include "search/widgets/zub_kombi_suche.h"
+#include "app/widgets/zub_kombi_suche.h"
 #include "search/zub_parts_search.h"
 #include "search/zub_subst_search.h"
 #include "schematics/zub_edocu_search.h"

@@ -3,13 +3,13 @@
 // active, one search at a time across the forms, the quick search bar's
 // columns and where its values go, and the hits the main window is told of.
 
-#include "search/widgets/zub_std_suche_und_pdf.h"
+#include "app/widgets/zub_std_suche_und_pdf.h"
 
 #include "search/widgets/zub_fast_search.h"
-#include "search/widgets/zub_kombi_suche.h"
+#include "app/widgets/zub_kombi_suche.h"
 #include "search/widgets/zub_std_suche.h"
 #include "search/widgets/zub_std_suche_doku.h"
-#include "search/widgets/zub_subst_suche.h"
+#include "relatedinfo/widgets/zub_subst_suche.h"
 #include "search/zub_parts_search.h"
 
 #include "model/zub_navigation_path.h"

@@ -7,8 +7,8 @@
 #include "relatedinfo/widgets/zub_related_info_subst_form.h"
 #include "relatedinfo/widgets/zub_subst_anz.h"
 #include "search/widgets/zub_search_result_grid.h"
-#include "search/widgets/zub_subst_suche.h"
-#include "search/widgets/zub_subst_verwendung_dlg.h"
+#include "relatedinfo/widgets/zub_subst_suche.h"
+#include "relatedinfo/widgets/zub_subst_verwendung_dlg.h"
 
 #include "catalogue/zub_dbs.h"
 #include "catalogue/zub_dbs_exe.h"

@@ -10,7 +10,7 @@
 #include "model/zub_catalogue_schema.h"
 #include "plugins/zub_plugin_global_params.h"
 #include "plugins/zub_plugin_manager.h"
-#include "schematics/zub_edocu_schematic.h"
+#include "catalogue/zub_edocu_version.h"
 #include "ui/widgets/zub_embed_panel.h"
 #include "ui/zub_translate.h"
 #include "ui/widgets/zub_translated.h"

@@ -1,6 +1,5 @@
 #include "partslist/widgets/zub_std_menus.h"
 
-#include "config/zub_config.h"
 #include "plugins/zub_plugin_manager.h"
 #include "plugins/zub_plugin_menus.h"
 #include "ui/zub_pictures.h"
@@ -175,13 +174,6 @@ void ApplyViewerMenuState(QMenu &menu, const TStdViewerMenuFacts &f)
     Enable(menu, u"MenuPrintAktuellenAusschnitt",
         f.HasDrawings && !f.OverviewShown && f.SectionVisible);
     Show(menu, u"menu_Clipboard", f.PrintAllowed);
-}
-
-bool IsPrintAllowed(TZubConfig *config)
-{
-    if (!config)
-        return true;
-    return config->IsAuthoringMode() || config->ReadBool(u"VIEWER\\Security\\AllowPrint"_s, true);
 }
 
 int LoadPluginMenuItems(QMenu &menu, TAPIPluginManager *manager)

@@ -4,6 +4,8 @@
 // drawing's), their states when they open, the plug-in entries of the grid
 // menu, the hover hints of the row icons and the print permission.
 
+#include "viewers/zub_print_permission.h"
+
 #include <QString>
 
 class QAction;
@@ -11,7 +13,6 @@ class QMenu;
 class QObject;
 class QWidget;
 class TAPIPluginManager;
-class TZubConfig;
 
 // The menu's item of that name (nullptr when there is none).
 QAction *MenuItem(const QMenu &menu, const QString &name);
@@ -56,10 +57,6 @@ struct TStdViewerMenuFacts {
     bool PrintService = false;
 };
 void ApplyViewerMenuState(QMenu &menu, const TStdViewerMenuFacts &facts);
-
-// Printing (and copying) is allowed in the authoring edition, else when
-// VIEWER\Security\AllowPrint is true (default true).
-bool IsPrintAllowed(TZubConfig *config);
 
 // Replaces the plug-in items of the grid menu by every plug-in's entries for
 // the view "PARTS_LIST" (captions translated by their plug-in). The manager

@@ -19,7 +19,7 @@
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"
 #include "partslist/widgets/partslist_widgets_logging.h"
-#include "partslist/widgets/zub_api_tool_buttons.h"
+#include "viewers/widgets/zub_api_tool_buttons.h"
 #include "partslist/widgets/zub_parts_list_print.h"
 #include "partslist/widgets/zub_std_menus.h"
 #include "partslist/widgets/zub_std_toolbar.h"

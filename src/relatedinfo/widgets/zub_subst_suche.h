@@ -6,7 +6,7 @@
 // reach the grid in growing batches (1, 1, 2, 4, 8, 16, then 27) or when
 // they waited 300 ms, measured on the program's clock.
 
-#include "search/widgets/zub_such_with_subst.h"
+#include "relatedinfo/widgets/zub_such_with_subst.h"
 #include "search/zub_hit_buffer.h"
 #include "search/zub_subst_search.h"
 

@@ -1,4 +1,4 @@
-#include "search/widgets/zub_subst_suche.h"
+#include "relatedinfo/widgets/zub_subst_suche.h"
 
 #include "search/zub_base_search.h"
 

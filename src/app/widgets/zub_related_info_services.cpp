@@ -1,4 +1,4 @@
-#include "relatedinfo/widgets/zub_related_info_services.h"
+#include "app/widgets/zub_related_info_services.h"
 
 #include "relatedinfo/widgets/zub_form_related_info.h"
 #include "relatedinfo/widgets/zub_form_related_info_embed.h"

@@ -1,4 +1,4 @@
-#include "search/widgets/zub_kombi_suche.h"
+#include "app/widgets/zub_kombi_suche.h"
 
 #include "search/widgets/zub_search_form_services.h"
 #include "search/widgets/zub_std_suche_doku.h"

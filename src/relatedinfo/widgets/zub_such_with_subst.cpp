@@ -1,6 +1,6 @@
-#include "search/widgets/zub_such_with_subst.h"
+#include "relatedinfo/widgets/zub_such_with_subst.h"
 
-#include "search/widgets/zub_subst_verwendung_dlg.h"
+#include "relatedinfo/widgets/zub_subst_verwendung_dlg.h"
 #include "search/zub_base_search.h"
 #include "search/zub_subst_search.h"
 

@@ -1,4 +1,4 @@
-#include "search/widgets/zub_subst_verwendung_dlg.h"
+#include "relatedinfo/widgets/zub_subst_verwendung_dlg.h"
 
 #include "search/zub_base_search.h"
 

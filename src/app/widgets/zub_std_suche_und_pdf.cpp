@@ -1,10 +1,10 @@
-#include "search/widgets/zub_std_suche_und_pdf.h"
+#include "app/widgets/zub_std_suche_und_pdf.h"
 
+#include "app/widgets/zub_kombi_suche.h"
 #include "search/widgets/zub_fast_search.h"
-#include "search/widgets/zub_kombi_suche.h"
 #include "search/widgets/zub_std_suche.h"
 #include "search/widgets/zub_std_suche_doku.h"
-#include "search/widgets/zub_subst_suche.h"
+#include "relatedinfo/widgets/zub_subst_suche.h"
 #include "search/zub_docu_search.h"
 
 #include "catalogue/zub_dbs_base.h"

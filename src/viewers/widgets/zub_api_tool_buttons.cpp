@@ -1,4 +1,4 @@
-#include "partslist/widgets/zub_api_tool_buttons.h"
+#include "viewers/widgets/zub_api_tool_buttons.h"
 
 #include "model/zub_record.h"
 #include "plugins/zub_plugin_manager.h"

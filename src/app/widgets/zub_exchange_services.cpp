@@ -1,4 +1,4 @@
-#include "exchange/widgets/zub_exchange_services.h"
+#include "app/widgets/zub_exchange_services.h"
 
 #include "exchange/zub_table_file.h"
 #include "partslist/widgets/zub_parts_list_print.h"

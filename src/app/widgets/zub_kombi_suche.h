@@ -6,7 +6,7 @@
 // take part and in which order comes from the search page list and the keys
 // below DATABASE\Suche\CombinedSearch; each kind has its own search root.
 
-#include "search/widgets/zub_such_with_subst.h"
+#include "relatedinfo/widgets/zub_such_with_subst.h"
 
 #include "model/zub_navigation_path.h"
 #include "documents/zub_doku_position.h"
