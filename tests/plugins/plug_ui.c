@@ -1225,8 +1225,25 @@ ZUB_EXPORT int32_t UiOrderCommand(int32_t code, const char16_t *text)
     return command(code, text) ? 1 : 0;
 }
 
+/* The module a print layout prints, with its version and the sheet flag. */
+static void PrintModule(const char16_t *module, const char16_t *version, ZubBool flag)
+{
+    char16_t both[TEXT_MAX];
+    int32_t n;
+    ++calls[153];
+    intArguments[153] = flag;
+    Copy16(both, TEXT_MAX, module);
+    n = Length16(both);
+    if (n < TEXT_MAX - 1) {
+        both[n] = u'/';
+        Copy16(both + n + 1, TEXT_MAX - n - 1, version);
+    }
+    Keep(153, both);
+}
+
 static void RegisterRowSlots(void)
 {
+    impl[153] = (void *)PrintModule;
     impl[125] = (void *)Int125;
     impl[126] = (void *)IconVisible;
     impl[195] = (void *)IconPng;
