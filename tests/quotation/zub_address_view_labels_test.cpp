@@ -4,7 +4,6 @@
 #include "quotation/widgets/zub_address_select.h"
 
 #include <QAccessible>
-#include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
