@@ -64,6 +64,20 @@ static void Keep(int slot, const char16_t *argument)
     Copy16(arguments[slot], TEXT_MAX, argument);
 }
 
+/* Keeps "first<separator>second" as the slot's argument. */
+static void KeepPair(int slot, const char16_t *first, char16_t separator, const char16_t *second)
+{
+    char16_t both[TEXT_MAX];
+    int32_t n;
+    Copy16(both, TEXT_MAX, first);
+    n = Length16(both);
+    if (n < TEXT_MAX - 1) {
+        both[n] = separator;
+        Copy16(both + n + 1, TEXT_MAX - n - 1, second);
+    }
+    Keep(slot, both);
+}
+
 static const void *NewPng(int32_t *byteCount)
 {
     void *data = malloc(sizeof PngData);
@@ -541,17 +555,9 @@ static int32_t PageHide(intptr_t page, ZubWindowHandle parent)
 /* keeps "name=value" */
 static void PageTexts(intptr_t page, const char16_t *text2, const char16_t *text1)
 {
-    char16_t both[TEXT_MAX];
-    int32_t n;
     (void)page;
     ++calls[95];
-    Copy16(both, TEXT_MAX, text1);
-    n = Length16(both);
-    if (n < TEXT_MAX - 1) {
-        both[n] = u'=';
-        Copy16(both + n + 1, TEXT_MAX - n - 1, text2);
-    }
-    Keep(95, both);
+    KeepPair(95, text1, u'=', text2);
 }
 
 static void PageGetText(intptr_t page, const char16_t *text, char16_t *buffer, int32_t size)
@@ -1225,8 +1231,17 @@ ZUB_EXPORT int32_t UiOrderCommand(int32_t code, const char16_t *text)
     return command(code, text) ? 1 : 0;
 }
 
+/* The module a print layout prints, with its version and the sheet flag. */
+static void PrintModule(const char16_t *module, const char16_t *version, ZubBool flag)
+{
+    ++calls[153];
+    intArguments[153] = flag;
+    KeepPair(153, module, u'/', version);
+}
+
 static void RegisterRowSlots(void)
 {
+    impl[153] = (void *)PrintModule;
     impl[125] = (void *)Int125;
     impl[126] = (void *)IconVisible;
     impl[195] = (void *)IconPng;

@@ -129,15 +129,23 @@ TEST(InternetCopyDlg, TransferShowsTheDialogAndItsCancelEndsTheRun)
     QList<int> done;
     engine.OnCancelClick = [&] { cancelClicked = true; };
     engine.OnFileDone = [&](int index) { done.append(index); };
+    bool dialogShown = false;
     engine.OnProgress = [&](bool &, int position, int, const QString &, int) {
         // the user presses the dialog's cancel button while the file arrives
         if (position == 0)
             return;
+        bool shown = false;
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (auto *dialog = qobject_cast<TQKInternetCopyDlg *>(window);
-                dialog && dialog->isVisible())
+                dialog && dialog->isVisible()) {
+                shown = true;
                 dialog->ButtonPanel->GetButton(btAbbrechen)->click();
+            }
         }
+        // without a dialog to press the run ends here, not after the slow files
+        if (!shown)
+            engine.Cancel();
+        dialogShown = dialogShown || shown;
     };
     for (int i = 0; i < 2; ++i) {
         TQKebCopyItem &item = engine.Items.Add();
@@ -147,6 +155,7 @@ TEST(InternetCopyDlg, TransferShowsTheDialogAndItsCancelEndsTheRun)
     }
     engine.Execute();
     SetInternetCopyDisplayFactory({});
+    EXPECT_TRUE(dialogShown) << "the transfer shows its dialog";
     EXPECT_TRUE(cancelClicked);
     EXPECT_TRUE(engine.Cancelled());
     EXPECT_TRUE(done.isEmpty());

@@ -17,6 +17,7 @@
 #include "model/zub_record.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_form_utils.h"
+#include "ui/widgets/zub_progress_bar.h"
 #include "ui/zub_interaction.h"
 #include "foundation/io/zub_paths.h"
 
@@ -47,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -172,14 +174,17 @@ protected:
         return record.ValueOrEmpty(u"P_PREIS"_s);
     }
 
-    // The mode-0 window checked at once; the user ticks every row and starts.
-    void RunMode0(TFormupdateManager &form)
+    // The mode-0 window checked at once; the user ticks every row and starts
+    // (prepared: what the test does with the window's engine before).
+    void RunMode0(TFormupdateManager &form, const std::function<void()> &prepared = {})
     {
         form.SetConfig(&config);
         form.SetDbs(&dbs);
         SetMainForm(&form);
         // the import folder of the catalogue's user folder, empty
         form.PrepareEngine();
+        if (prepared)
+            prepared();
         QDir(form.ImportFolder()).removeRecursively();
         QDir().mkpath(form.ImportFolder());
         form.Mode = ManagerModeCheck;
@@ -515,6 +520,28 @@ TEST_F(UpdateManagers, Mode0_NineAndTen_UnpackIntoTheirOwnFolders_KeepFilesKeeps
     left.sort();
     EXPECT_EQ(left,
         QStringList({ u"update.log"_s, u"update.txt"_s, u"update_10.zip"_s, u"update_9.zip"_s }));
+}
+
+TEST_F(UpdateManagers, Mode0_TheProgressOfAnUpdateIsGoneWhenTheNextUnpacks)
+{
+    WriteList({ { u"9"_s, u"D"_s }, { u"10"_s, u"D"_s } });
+    DataPackage(u"9"_s);
+    DataPackage(u"10"_s);
+    TFormupdateManager form;
+    // whether the bar shows as each package's unpacking begins
+    QList<bool> barAtUnpack;
+    ASSERT_NO_FATAL_FAILURE(RunMode0(form, [&] {
+        const auto log = form.Engine()->OnLog;
+        form.Engine()->OnLog = [&, log](const QString &text, int kind, bool flag) {
+            if (text == u"Dateien werden entpackt"_s)
+                barAtUnpack.append(form.Progress->isVisible());
+            log(text, kind, flag);
+        };
+    }));
+    EXPECT_TRUE(HasMaterial(u"UPD-10"_s)) << form.Messages().join(u'\n').toStdString();
+    ASSERT_EQ(barAtUnpack.size(), 2);
+    EXPECT_FALSE(barAtUnpack.at(1)) << "the import of update 9 left its progress shown";
+    EXPECT_FALSE(form.Progress->isVisible());
 }
 
 TEST_F(UpdateManagers, Mode0_MergesThePackageFullTextIndexIntoTheCatalogues)

@@ -103,6 +103,8 @@ TEST(UpdateSignTool, KeysPackageAndList_RoundTrip_OneChangedByteIsRefused)
     ASSERT_TRUE(VerifyUpdateList(updates, { publicKey }, &error));
     EXPECT_TRUE(updates.Items(0).SignedReinstall);
     EXPECT_FALSE(updates.Items(0).SignedNeedAdmin);
+    EXPECT_EQ(updates.Items(0).SignedSize, QFileInfo(source + u"/update_3.zip"_s).size())
+        << "the download is bounded by the signed size";
     EXPECT_FALSE(ListVerifies(source, Ed25519PublicKeyOf(QByteArray(32, '\x01')), &error))
         << "another vendor's key";
     EXPECT_EQ(error, u"Die Signatur der Updateliste ist ungültig"_s);
