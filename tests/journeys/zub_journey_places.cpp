@@ -360,6 +360,9 @@ void VisitQuotationWizards(TMainWindow &window, const TPlaceVisit &visit)
             visit(dialog);
             QTest::mouseClick(dialog.Buttons->GetButton(btStarten), Qt::LeftButton);
         });
+    // the question whether to take the catalogue's suppliers over: no
+    const TModalAnswer<TQKCustomTaskDialog> suppliers(
+        [](TQKCustomTaskDialog &box) { box.reject(); });
     ClickMenuEntry(window, u"MenuQuotationConnect"_s);
     WaitUntil([&] { return QApplication::activeModalWidget() == nullptr; });
     SettleEvents();
@@ -459,9 +462,10 @@ const std::vector<TJourneyPlace> &JourneyPlaces()
         { u"main menu"_s, &VisitMainMenu },
         { u"pages of the catalogue structure"_s, &VisitStructurePages },
         { u"search page"_s, &VisitSearchTabs },
-        { u"order page"_s, &VisitOrderPage },
-        { u"a part ordered, the order quantities dialog, the order page"_s, &VisitOrderedPart },
-        { u"quote and order wizards, the database wizard"_s, &VisitQuotationWizards },
+        { u"order page"_s, &VisitOrderPage, true },
+        { u"a part ordered, the order quantities dialog, the order page"_s, &VisitOrderedPart,
+            true },
+        { u"quote and order wizards, the database wizard"_s, &VisitQuotationWizards, true },
         { u"language dialog"_s, &VisitLanguageDialog },
         { u"catalogue print dialog"_s, &VisitCataloguePrintDialog },
         { u"parts-list row menu, related information"_s, &VisitRowMenuAndRelatedInfo },

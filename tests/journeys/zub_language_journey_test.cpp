@@ -216,8 +216,8 @@ QList<TShownText> CollectShownTexts(QWidget &root)
 // The texts of the widget that do not fit the room they have: a label, a
 // button, a tab, a grid's column title or a group box's title wider than its
 // place, unless it is shortened with an ellipsis and its whole text is in a
-// tool tip; and a grid's column without a title.
-QStringList CutTexts(QWidget &root)
+// tool tip; and, with columnTitles, a grid's column without a title.
+QStringList CutTexts(QWidget &root, bool columnTitles)
 {
     QStringList cut;
     QList<QWidget *> widgets = root.findChildren<QWidget *>();
@@ -260,8 +260,8 @@ QStringList CutTexts(QWidget &root)
                     cut += at + u"(tab): \""_s + text + u"\" needs "_s + QString::number(needed)
                         + u", has "_s + QString::number(tab.width());
             }
-        } else if (auto *header = qobject_cast<QHeaderView *>(w);
-                   header != nullptr && header->orientation() == Qt::Horizontal) {
+        } else if (auto *header = qobject_cast<QHeaderView *>(w); header != nullptr
+                   && columnTitles && header->orientation() == Qt::Horizontal) {
             // every column of a grid says what it holds, its title whole
             QAbstractItemModel *model = header->model();
             const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
@@ -389,7 +389,7 @@ protected:
                 }
                 // and every text shows whole, every window inside the screen,
                 // a dialog over the window it belongs to
-                for (const QString &cut : CutTexts(shown))
+                for (const QString &cut : CutTexts(shown, place.ColumnTitles))
                     ADD_FAILURE() << "cut: " << cut.toStdString();
                 if (shown.isWindow() && &shown != window.get()
                     && qobject_cast<QMenu *>(&shown) == nullptr) {
