@@ -434,6 +434,24 @@ TEST_F(OrderItems, LineTotalsAndSum_PriceTimesQuantity)
     EXPECT_TRUE(form->PanelTotal->isVisibleTo(form.get()));
     EXPECT_EQ(TZubDecimal::Parse(form->lbSumme->text()).ToText(), sum.ToText())
         << form->lbSumme->text().toStdString();
+    // the column's title is the basket's total field's; "Summe" without one
+    const auto title = [&] {
+        return form->GridBestelliste->GridModel()->Section(form->TotalColumn()).Text;
+    };
+    {
+        TStuecklistenFelder extra;
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(u"BESTELL.B_GESAMT"_s);
+        field->StdText = false;
+        field->Caption.SetText(config.GetViewerLanguage(), u"Zeilensumme"_s);
+        extra.Add(std::move(field));
+        config.WriteStuecklistenFelder(u"DATABASE\\Zusatzfelder"_s, extra);
+        form->SettingsChanged();
+        EXPECT_TRUE(title().startsWith(u"Zeilensumme"_s)) << title().toStdString();
+        config.WriteStuecklistenFelder(u"DATABASE\\Zusatzfelder"_s, TStuecklistenFelder());
+        form->SettingsChanged();
+        EXPECT_TRUE(title().startsWith(u"Summe"_s)) << title().toStdString();
+    }
     // without the setting neither shows
     config.WriteBool(u"DATABASE\\Bestellung\\Gesamtpreis"_s, false);
     form->SettingsChanged();

@@ -292,7 +292,6 @@ void TFormOrderItems::FillRows()
     } catch (const QKException &) {
     }
     TZubDecimal sum;
-    bool anyTotal = false;
     for (int row = 0; row < m_order.Items.Count(); ++row) {
         const TBasketItem &item = *m_order.Items.GetItem(row);
         QStringList cells { QString::number(row + 1) };
@@ -308,10 +307,8 @@ void TFormOrderItems::FillRows()
         if (m_totalColumn >= 0) {
             const QString total = LineTotal(item);
             cells += PriceText(total);
-            if (!total.isEmpty()) {
+            if (!total.isEmpty())
                 sum += TZubDecimal::Parse(total);
-                anyTotal = true;
-            }
         }
         const QModelIndex index = model->AddRow(cells);
         model->setData(model->index(index.row(), 1), item.IsInQuote(), ItemCheckRole);
@@ -320,7 +317,7 @@ void TFormOrderItems::FillRows()
     }
     if (m_order.Items.Count() > 0 && selected >= 0)
         GridBestelliste->SelectRow(std::min(selected, m_order.Items.Count() - 1));
-    lbSumme->setText(anyTotal && !sum.IsZero() ? PriceText(sum.ToText()) : QString());
+    lbSumme->setText(!sum.IsZero() ? PriceText(sum.ToText()) : QString());
     UpdateButtons();
 }
 
