@@ -1,6 +1,14 @@
 #include "zub_journey_places.h"
 
 #include "app/widgets/zub_language_select.h"
+#include "orders/widgets/zub_std_bestell.h"
+#include "orders/widgets/zub_std_dlg_menge.h"
+#include "quotation/widgets/zub_order_form.h"
+#include "quotation/widgets/zub_order_wizard.h"
+#include "quotation/widgets/zub_other_db_wizard.h"
+#include "quotation/widgets/zub_quotation_page.h"
+#include "quotation/widgets/zub_quote_wizard.h"
+#include "ui/widgets/zub_task_dialog_form.h"
 #include "app/widgets/zub_parts_list_page.h"
 #include "partslist/widgets/zub_std_stueckliste.h"
 #include "partslist/widgets/zub_zeichnung_stueckliste.h"
@@ -11,6 +19,9 @@
 #include "ui/zub_interaction.h"
 
 #include <QApplication>
+#include <QCommandLinkButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QMenu>
@@ -84,10 +95,27 @@ void VisitSearchTabs(TMainWindow &window, const TPlaceVisit &visit)
     }
 }
 
+// Each tab of a tab widget, clicked as the user does.
+void VisitTabs(QTabWidget *tabs, QWidget &shown, const TPlaceVisit &visit)
+{
+    QTabBar *bar = tabs->tabBar();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+            continue;
+        bar->setCurrentIndex(i);
+        SettleEvents();
+        visit(shown);
+    }
+}
+
 void VisitOrderPage(TMainWindow &window, const TPlaceVisit &visit)
 {
     Click(window.ButtonOrder());
-    visit(window);
+    // the standard order window with each of its tabs
+    if (auto *orders = qobject_cast<TFormStdBestell *>(window.OrderPage()))
+        VisitTabs(orders->BestPages(), window, visit);
+    else
+        visit(window);
     Click(window.Pages().front()->ToolButton.data());
 }
 
@@ -218,6 +246,132 @@ void VisitMenuDialog(TMainWindow &window, const QString &entry,
     WaitUntil([] { return QApplication::activeModalWidget() == nullptr; });
 }
 
+// A part of the parts list ordered with its basket icon: the question
+// before the first addition answered with a new list or basket, the order
+// quantities dialog looked at and confirmed, then the order page with the
+// part in its grid.
+void VisitOrderedPart(TMainWindow &window, const TPlaceVisit &visit)
+{
+    TFormStdStueckListe *list = nullptr;
+    if (ChooseMaterialRow(window, list) < 0)
+        return;
+    int row = -1;
+    QPoint at;
+    QTableView *grid = list->Frame()->GridListe();
+    for (int r = 0; r < list->Frame()->RowCount() && row < 0; ++r) {
+        const QRect cell = grid->visualRect(grid->model()->index(r, PartsColumn::Icons));
+        for (const TImagePosRec &icon : list->Frame()->GetRow(r)->Icons) {
+            if (QString::fromLatin1(icon.Name) == u"ImgShopBasket"_s) {
+                row = r;
+                at = QPoint(grid->columnViewportPosition(PartsColumn::Icons) + 6 + icon.Position
+                        + icon.Picture.width() / 2,
+                    cell.center().y());
+            }
+        }
+    }
+    if (row < 0) {
+        ADD_FAILURE() << "no row of the parts list has a basket icon";
+        return;
+    }
+    SetNonInteractive(false);
+    bool asked = false;
+    const TModalAnswer<TQKCustomTaskDialog> basket([](TQKCustomTaskDialog &box) {
+        const QList<QCommandLinkButton *> links = box.findChildren<QCommandLinkButton *>();
+        if (!links.isEmpty())
+            QTest::mouseClick(links.first(), Qt::LeftButton);
+        else
+            box.reject();
+    });
+    const TModalAnswer<TFormNeueBestellliste> orderList([](TFormNeueBestellliste &dialog) {
+        QTest::mouseClick(dialog.findChild<QPushButton *>(u"Button_Neu"_s), Qt::LeftButton);
+    });
+    const TModalAnswer<TFormStdDlgMengeNeu> quantity([&](TFormStdDlgMengeNeu &dialog) {
+        asked = true;
+        SettleEvents();
+        visit(dialog);
+        QTest::mouseClick(dialog.ButtonOk(), Qt::LeftButton);
+    });
+    grid->scrollTo(grid->model()->index(row, PartsColumn::Icons));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    WaitUntil([&] { return window.CurrentTab() == TMainWindow::TabOrder; });
+    SettleEvents();
+    SetNonInteractive(true);
+    if (!asked)
+        ADD_FAILURE() << "the order quantities dialog did not show";
+    VisitOrderPage(window, visit);
+}
+
+// The quotation system's wizards from its buttons: the quote and the order
+// of the selected basket with each of their tabs, left with "Abbruch"; then
+// the database wizard of "Datenbank verbinden" after "Datenbank trennen",
+// which connects again. Nothing for the standard order window.
+void VisitQuotationWizards(TMainWindow &window, const TPlaceVisit &visit)
+{
+    auto *host = qobject_cast<TFormStdQuotation *>(window.OrderPage());
+    if (host == nullptr)
+        return;
+    TFormQuotation *page = host->Quotation();
+    Click(window.ButtonOrder());
+    SetNonInteractive(false);
+    const auto wizard = [&](QAction *entry, auto *kind) {
+        using TWizard = std::remove_pointer_t<decltype(kind)>;
+        bool shown = false;
+        const TModalAnswer<QMenu> menu([entry](QMenu &shownMenu) {
+            QTest::mouseClick(
+                &shownMenu, Qt::LeftButton, {}, shownMenu.actionGeometry(entry).center());
+        });
+        const TModalAnswer<TWizard> answer([&](TWizard &dialog) {
+            shown = true;
+            SettleEvents();
+            VisitTabs(dialog.Pages, dialog, visit);
+            QTest::mouseClick(dialog.ButtonPanel->GetButton(btEnde), Qt::LeftButton);
+        });
+        if (!page->btnCreate->isEnabled() || !entry->isEnabled()) {
+            ADD_FAILURE() << "the basket offers no " << entry->objectName().toStdString();
+            return;
+        }
+        QTest::mouseClick(page->btnCreate, Qt::LeftButton);
+        WaitUntil([&] { return shown && QApplication::activeModalWidget() == nullptr; });
+        SettleEvents();
+        if (!shown)
+            ADD_FAILURE() << "no wizard from " << entry->objectName().toStdString();
+    };
+    wizard(page->menuCreateQuote, static_cast<TFormQuote *>(nullptr));
+    wizard(page->menuCreateOrder, static_cast<TFormOrder *>(nullptr));
+    visit(window);
+
+    // disconnected, the page says why its buttons cannot act
+    ClickMenuEntry(window, u"MenuQuotationConnect"_s);
+    WaitUntil([&] { return !page->QuotationDbs()->IsConnected(); });
+    SettleEvents();
+    visit(window);
+    bool offered = false;
+    const TModalAnswer<TFormOtherDBOptionenWizard> connect(
+        [&](TFormOtherDBOptionenWizard &dialog) {
+            SettleEvents();
+            visit(dialog);
+            // the database just left is offered again and connects
+            offered = dialog.Mode() == TFormOtherDBOptionenWizard::ModeConnect
+                && !dialog.edtConfigFile->text().isEmpty();
+            if (!dialog.Buttons->GetButton(btEnde)->isEnabled())
+                ADD_FAILURE() << "the database wizard cannot be left";
+            QTest::mouseClick(dialog.Buttons->GetButton(btWeiter), Qt::LeftButton);
+            SettleEvents();
+            visit(dialog);
+            QTest::mouseClick(dialog.Buttons->GetButton(btStarten), Qt::LeftButton);
+        });
+    // the question whether to take the catalogue's suppliers over: no
+    const TModalAnswer<TQKCustomTaskDialog> suppliers(
+        [](TQKCustomTaskDialog &box) { box.reject(); });
+    ClickMenuEntry(window, u"MenuQuotationConnect"_s);
+    WaitUntil([&] { return QApplication::activeModalWidget() == nullptr; });
+    SettleEvents();
+    SetNonInteractive(true);
+    EXPECT_TRUE(offered) << "the database wizard did not offer the database left";
+    EXPECT_TRUE(page->QuotationDbs()->IsConnected()) << "the quotation database did not connect";
+    Click(window.Pages().front()->ToolButton.data());
+}
+
 void VisitLanguageDialog(TMainWindow &window, const TPlaceVisit &visit)
 {
     VisitMenuDialog<TFormStdSpracheSelect>(
@@ -308,7 +462,10 @@ const std::vector<TJourneyPlace> &JourneyPlaces()
         { u"main menu"_s, &VisitMainMenu },
         { u"pages of the catalogue structure"_s, &VisitStructurePages },
         { u"search page"_s, &VisitSearchTabs },
-        { u"order page"_s, &VisitOrderPage },
+        { u"order page"_s, &VisitOrderPage, true },
+        { u"a part ordered, the order quantities dialog, the order page"_s, &VisitOrderedPart,
+            true },
+        { u"quote and order wizards, the database wizard"_s, &VisitQuotationWizards, true },
         { u"language dialog"_s, &VisitLanguageDialog },
         { u"catalogue print dialog"_s, &VisitCataloguePrintDialog },
         { u"parts-list row menu, related information"_s, &VisitRowMenuAndRelatedInfo },

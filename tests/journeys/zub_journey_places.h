@@ -28,6 +28,9 @@ struct TJourneyPlace {
     // what it shows and closes again what it opened; failures through
     // gtest's ADD_FAILURE.
     std::function<void(TMainWindow &window, const TPlaceVisit &visit)> Visit;
+    // Whether every column of the place's grids must show its whole title
+    // (the order and quotation places so far).
+    bool ColumnTitles = false;
 };
 
 // Every place, in the order a user would walk them.

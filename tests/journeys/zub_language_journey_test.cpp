@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTextDocumentFragment>
@@ -213,9 +214,10 @@ QList<TShownText> CollectShownTexts(QWidget &root)
 }
 
 // The texts of the widget that do not fit the room they have: a label, a
-// button, a tab or a group box's title wider than its place, unless it is
-// shortened with an ellipsis and its whole text is in a tool tip.
-QStringList CutTexts(QWidget &root)
+// button, a tab, a grid's column title or a group box's title wider than its
+// place, unless it is shortened with an ellipsis and its whole text is in a
+// tool tip; and, with columnTitles, a grid's column without a title.
+QStringList CutTexts(QWidget &root, bool columnTitles)
 {
     QStringList cut;
     QList<QWidget *> widgets = root.findChildren<QWidget *>();
@@ -257,6 +259,25 @@ QStringList CutTexts(QWidget &root)
                 if ((needed > tab.width() && !shortened) || !tabs->rect().contains(tab))
                     cut += at + u"(tab): \""_s + text + u"\" needs "_s + QString::number(needed)
                         + u", has "_s + QString::number(tab.width());
+            }
+        } else if (auto *header = qobject_cast<QHeaderView *>(w); header != nullptr
+                   && columnTitles && header->orientation() == Qt::Horizontal) {
+            // every column of a grid says what it holds, its title whole
+            QAbstractItemModel *model = header->model();
+            const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            for (int i = 0; model != nullptr && i < header->count(); ++i) {
+                if (header->isSectionHidden(i) || header->sectionSize(i) <= 0)
+                    continue;
+                const QString text = model->headerData(i, Qt::Horizontal).toString();
+                const QString column = at + u"(column "_s + QString::number(i) + u')';
+                if (text.trimmed().isEmpty()) {
+                    cut += column + u": no title"_s;
+                    continue;
+                }
+                const int needed = header->fontMetrics().horizontalAdvance(text) + margin;
+                if (needed > header->sectionSize(i))
+                    cut += column + u": \""_s + text + u"\" needs "_s + QString::number(needed)
+                        + u", has "_s + QString::number(header->sectionSize(i));
             }
         } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
             const QString text = Comparable(group->title());
@@ -368,7 +389,7 @@ protected:
                 }
                 // and every text shows whole, every window inside the screen,
                 // a dialog over the window it belongs to
-                for (const QString &cut : CutTexts(shown))
+                for (const QString &cut : CutTexts(shown, place.ColumnTitles))
                     ADD_FAILURE() << "cut: " << cut.toStdString();
                 if (shown.isWindow() && &shown != window.get()
                     && qobject_cast<QMenu *>(&shown) == nullptr) {
@@ -551,6 +572,20 @@ TEST_F(LanguageJourney, QuickSearchColumn_StaysChosenAcrossASwitch)
     combo = chooser();
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->currentText(), german);
+}
+
+// The customer edition, whose order page is the standard order window with
+// its basket and order lists: every place in English, then in German again.
+TEST_F(LanguageJourney, CustomerEdition_EveryPlaceInBothLanguages)
+{
+    UseCustomerEdition(project);
+    StartProgram();
+    ASSERT_EQ(GetLanguage(), u"DE"_s);
+    SwitchTo(u"EN"_s);
+    ExpectNoTextLeftBehind(u"DE"_s, u"EN"_s);
+    SwitchTo(u"DE"_s);
+    ExpectNoTextLeftBehind(u"EN"_s, u"DE"_s);
+    SavePicture(u"language-customer-edition"_s);
 }
 
 // English back to German: the user's English start, switched to German.

@@ -12,12 +12,15 @@
 
 #include "orders/zub_order_database.h"
 #include "ui/widgets/zub_string_grid.h"
+#include "foundation/text/zub_decimal.h"
+#include "orders/zub_order_items.h"
 
 #include "zub_quotation_demo_h2.h"
 #include "zub_quotation_h2_fixture.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -384,8 +387,12 @@ TEST_F(OrderItems, Columns_TheTwoCheckBoxesFirstAlsoAfterASettingsChange)
     EXPECT_EQ(order.GetKey(BasketItemKind::Mechanik, false), u"ORDERITEM.OI_ISORDER"_s);
     EXPECT_EQ(order.Text.GetText(language), u"O"_s);
     TQKGridModel *model = form->GridBestelliste->GridModel();
-    EXPECT_EQ(model->ColumnCount(), fields + 1);
-    EXPECT_TRUE(model->Section(1).Text.isEmpty());
+    // the line totals behind the fields, with prices and quantities
+    const int totals = form->TotalColumn() >= 0 ? 1 : 0;
+    EXPECT_EQ(model->ColumnCount(), fields + 1 + totals);
+    // the check-box columns say what they tick
+    EXPECT_EQ(model->Section(1).Text, u"Q"_s);
+    EXPECT_EQ(model->Section(2).Text, u"O"_s);
 
     ASSERT_TRUE(Add(0, false));
     Items().GetItem(0)->SetInOrder(true);
@@ -395,8 +402,61 @@ TEST_F(OrderItems, Columns_TheTwoCheckBoxesFirstAlsoAfterASettingsChange)
 
     form->SettingsChanged();
     EXPECT_EQ(form->GridFields().Count(), fields);
-    EXPECT_EQ(model->ColumnCount(), fields + 1);
+    EXPECT_EQ(model->ColumnCount(), fields + 1 + totals);
     EXPECT_EQ(model->rowCount(), 1);
+}
+
+// The demo shows totals (DATABASE\\Bestellung\\Gesamtpreis): each line's price
+// times its quantity, and their sum under the grid.
+TEST_F(OrderItems, LineTotalsAndSum_PriceTimesQuantity)
+{
+    ASSERT_GE(entries.size(), 2u);
+    ASSERT_TRUE(Add(0, false, u"2"_s));
+    ASSERT_TRUE(Add(1, false, u"3"_s));
+    form->FillRows();
+    const int column = form->TotalColumn();
+    ASSERT_GT(column, 0) << "no total column";
+    EXPECT_FALSE(form->GridBestelliste->isColumnHidden(column));
+    TZubDecimal sum;
+    for (int row = 0; row < 2; ++row) {
+        const TBasketItem &item = *Items().GetItem(row);
+        QStringList values;
+        GetOrderFieldValues(item, form->GridFields(), values);
+        const TZubDecimal price = TZubDecimal::Parse(values.at(form->GridFields().IndexOfPriceField()));
+        const TZubDecimal quantity
+            = TZubDecimal::Parse(values.at(form->GridFields().IndexOfQuantityField()));
+        ASSERT_FALSE(price.IsZero()) << "the demo part has no price";
+        EXPECT_EQ(quantity.ToText(), row == 0 ? u"2"_s : u"3"_s);
+        const QString shown = form->GridBestelliste->GetCellText(row, column, true).trimmed();
+        EXPECT_EQ(TZubDecimal::Parse(shown).ToText(), (price * quantity).ToText()) << shown.toStdString();
+        sum += price * quantity;
+    }
+    EXPECT_TRUE(form->PanelTotal->isVisibleTo(form.get()));
+    EXPECT_EQ(TZubDecimal::Parse(form->lbSumme->text()).ToText(), sum.ToText())
+        << form->lbSumme->text().toStdString();
+    // the column's title is the basket's total field's; "Summe" without one
+    const auto title = [&] {
+        return form->GridBestelliste->GridModel()->Section(form->TotalColumn()).Text;
+    };
+    {
+        TStuecklistenFelder extra;
+        auto field = std::make_unique<TStuecklistenFeld>();
+        field->SetName(u"BESTELL.B_GESAMT"_s);
+        field->StdText = false;
+        field->Caption.SetText(config.GetViewerLanguage(), u"Zeilensumme"_s);
+        extra.Add(std::move(field));
+        config.WriteStuecklistenFelder(u"DATABASE\\Zusatzfelder"_s, extra);
+        form->SettingsChanged();
+        EXPECT_TRUE(title().startsWith(u"Zeilensumme"_s)) << title().toStdString();
+        config.WriteStuecklistenFelder(u"DATABASE\\Zusatzfelder"_s, TStuecklistenFelder());
+        form->SettingsChanged();
+        EXPECT_TRUE(title().startsWith(u"Summe"_s)) << title().toStdString();
+    }
+    // without the setting neither shows
+    config.WriteBool(u"DATABASE\\Bestellung\\Gesamtpreis"_s, false);
+    form->SettingsChanged();
+    EXPECT_LT(form->TotalColumn(), 0);
+    EXPECT_FALSE(form->PanelTotal->isVisibleTo(form.get()));
 }
 
 TEST_F(OrderItems, FinalisedQuote_RefusesAdding)

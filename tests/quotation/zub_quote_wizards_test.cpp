@@ -16,6 +16,7 @@
 #include "orders/zub_order_address.h"
 #include "orders/zub_order_records.h"
 #include "ui/widgets/zub_button_panel.h"
+#include "ui/widgets/zub_string_grid.h"
 
 #include "zub_quotation_demo_h2.h"
 #include "zub_quotation_h2_fixture.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -121,6 +123,35 @@ TEST_F(Wizards, NewQuote_MarksAllItemsAndPreselectsTheFirstDealer)
     EXPECT_EQ(stored.DealerId(), first);
     EXPECT_EQ(stored.SenderAddress.Kind, 1);
     EXPECT_TRUE(stored.Items.GetItem(0)->IsInQuote());
+}
+
+// The quantities grid: every column at least as wide as its title, also in a
+// narrow window (the grid scrolls sideways then), and the widest column
+// takes the room left over in a wide one.
+TEST_F(Wizards, QuoteQuantities_ColumnsKeepTheirTitlesAndFillTheGrid)
+{
+    auto wizard = OpenQuote();
+    wizard->ShowPage(TFormQuote::PageQuantities);
+    TQKStringGrid *grid = wizard->ItemGrid->Grid;
+    QHeaderView *header = grid->header();
+    for (const int width : { 1400, 420 }) {
+        SCOPED_TRACE(width);
+        wizard->resize(width, 600);
+        wizard->show();
+        QCoreApplication::processEvents();
+        int total = 0;
+        for (int i = 0; i < header->count(); ++i) {
+            if (header->isSectionHidden(i))
+                continue;
+            total += header->sectionSize(i);
+            const QString text = grid->model()->headerData(i, Qt::Horizontal).toString();
+            EXPECT_GE(header->sectionSize(i), header->fontMetrics().horizontalAdvance(text))
+                << text.toStdString();
+        }
+        if (width > 1000) {
+            EXPECT_GE(total, grid->viewport()->width() - 3);
+        }
+    }
 }
 
 TEST_F(Wizards, CurrencyChange_ScalesAUserPrice)

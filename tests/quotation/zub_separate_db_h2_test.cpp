@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 namespace
@@ -496,7 +498,8 @@ TEST_F(OtherDBWizard, ExistingFile_PreselectsConnect_StartClosesAtOnce)
     EXPECT_EQ(wizard->Mode(), TFormOtherDBOptionenWizard::ModeConnect);
     QPushButton *next = wizard->Buttons->GetButton(btWeiter);
     EXPECT_TRUE(next->isEnabled());
-    EXPECT_FALSE(wizard->Buttons->GetButton(btEnde)->isEnabled());
+    // the user may leave the wizard from its first tab on
+    EXPECT_TRUE(wizard->Buttons->GetButton(btEnde)->isEnabled());
     wizard->NextClick();
     EXPECT_EQ(wizard->CurrentTab(), TFormOtherDBOptionenWizard::TabSelectConfigFile);
     EXPECT_FALSE(next->isEnabled());
@@ -514,6 +517,29 @@ TEST_F(OtherDBWizard, ExistingFile_PreselectsConnect_StartClosesAtOnce)
     wizard->StartClick();
     EXPECT_EQ(wizard->result(), int(QDialog::Accepted));
     EXPECT_FALSE(dbs.IsConnected());
+}
+
+// A page just disconnected from its database offers it again: the proposed
+// file when it exists, nothing for a file that is gone.
+TEST_F(OtherDBWizard, UnconfiguredPage_OffersTheProposedFileWhenItExists)
+{
+    const QString project = MakeQuotation(u"2.3"_s, true);
+    TTestOtherDBPage &p = Page(QString());
+    ASSERT_FALSE(p.IsConfigured());
+    for (const auto &[proposed, shown, mode] :
+        { std::tuple { project, project, TFormOtherDBOptionenWizard::ModeConnect },
+            std::tuple { project + u".gone"_s, QString(), TFormOtherDBOptionenWizard::ModeNew } }) {
+        SCOPED_TRACE(proposed.toStdString());
+        TZubDataBaseDescription dictionary;
+        catalogue.GetDataBaseDescription(dictionary);
+        const auto kind = TOrderDBHelper::Create(&config, &dbs);
+        TFormOtherDBOptionenWizard wizard(dictionary, &catalogue, kind.get(), &p);
+        wizard.SetProposedFile(proposed);
+        wizard.show();
+        EXPECT_EQ(wizard.edtConfigFile->text(), shown);
+        EXPECT_EQ(wizard.Mode(), mode);
+        EXPECT_TRUE(wizard.Buttons->GetButton(btEnde)->isEnabled());
+    }
 }
 
 TEST_F(OtherDBWizard, NewDatabase_IsCreatedAndConnected_ThePageIsConfigured)

@@ -422,8 +422,13 @@ void TShoppingBasketForm::BuildColumns()
         grid->AddSection(caption, sftText, Qt::AlignRight);
         widths.append(letter * std::max(total && total->Width > 0 ? total->Width : 12, 1));
     }
-    for (int i = 0; i < widths.size(); ++i)
-        m_grid->header()->resizeSection(i, widths.at(i));
+    // never narrower than its title, so that every column says what it holds
+    const QFontMetrics header = m_grid->header()->fontMetrics();
+    for (int i = 0; i < widths.size(); ++i) {
+        const QString title = grid->headerData(i, Qt::Horizontal).toString();
+        const int needed = header.horizontalAdvance(title) + ScaleValue(12);
+        m_grid->header()->resizeSection(i, std::max(widths.at(i), needed));
+    }
 }
 
 QString TShoppingBasketForm::PriceText(const QString &value) const

@@ -1,6 +1,7 @@
 #include "orders/widgets/zub_std_bestell.h"
 
 #include "orders/widgets/zub_best_adr_bar.h"
+#include "orders/widgets/zub_button_hint.h"
 #include "orders/widgets/zub_order_command_panel.h"
 #include "orders/widgets/zub_shopping_basket_form.h"
 #include "orders/orders_logging.h"
@@ -817,6 +818,7 @@ void TFormStdBestell::EnableCommands()
         // an import makes a list of its own
         action->setEnabled(lists || command.Name == u"pnlNewOrderList"
             || command.Name == u"pnlImportOrderList" || command.Name == u"pnlPreferencesOrderList");
+        SetDisabledReason(action, u"!!Noch keine Bestell-Liste: legen Sie mit \"Neu\" eine an"_s);
     }
     EnablePluginChannels(lists);
     if (!lists)

@@ -265,6 +265,7 @@ void TFormEditOrderItemQuantity::BuildColumns()
     QList<int> widths { ScaleValue(30) };
     m_checkBoxColumns.assign(size_t(m_fields.Count()) + 1, false);
     const int letter = Grid->fontMetrics().averageCharWidth();
+    const QFontMetrics header = Grid->header()->fontMetrics();
     bool editablePrice = false;
     for (int i = 0; i < m_fields.Count(); ++i) {
         const TStuecklistenFeldTyp &field = *m_fields.GetItem(i);
@@ -280,8 +281,12 @@ void TFormEditOrderItemQuantity::BuildColumns()
         m_checkBoxColumns[size_t(i) + 1] = checkBox;
         model->AddSection(
             caption, checkBox ? sftBool : sftText, checkBox ? Qt::AlignHCenter : alignment);
-        widths.append(letter * std::max(field.Breite, 1));
+        // never narrower than its title; the grid scrolls sideways where
+        // the columns do not fit
+        const int title = header.horizontalAdvance(caption) + ScaleValue(12);
+        widths.append(std::max(letter * std::max(field.Breite, 1), title));
     }
+    m_columnWidths = widths;
     for (int i = 0; i < widths.size(); ++i) {
         Grid->header()->resizeSection(i, widths.at(i));
         Grid->setColumnHidden(i, i > 0 && !m_fields.GetItem(i - 1)->Visible);
@@ -302,10 +307,10 @@ void TFormEditOrderItemQuantity::FitColumns()
     int widest = -1;
     int widestWidth = -1;
     int total = 0;
-    for (int column = 0; column <= m_fields.Count(); ++column) {
+    for (int column = 0; column <= m_fields.Count() && column < m_columnWidths.size(); ++column) {
         if (Grid->isColumnHidden(column))
             continue;
-        total += Grid->header()->sectionSize(column);
+        total += m_columnWidths.at(column);
         if (column == 0)
             continue;
         const int configured = m_fields.GetItem(column - 1)->Breite;
@@ -316,9 +321,11 @@ void TFormEditOrderItemQuantity::FitColumns()
     }
     if (widest < 0)
         widest = 1;
-    const int difference = Grid->viewport()->width() - total - 3;
-    const int width = Grid->header()->sectionSize(widest) + difference;
-    Grid->header()->resizeSection(widest, std::max(width, ScaleValue(20)));
+    if (widest >= m_columnWidths.size())
+        return;
+    // the widest column takes the room left over, and gives none of its own
+    const int difference = std::max(0, Grid->viewport()->width() - total - 3);
+    Grid->header()->resizeSection(widest, m_columnWidths.at(widest) + difference);
 }
 
 void TFormEditOrderItemQuantity::resizeEvent(QResizeEvent *event)

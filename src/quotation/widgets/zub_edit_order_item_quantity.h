@@ -105,6 +105,8 @@ private:
     QString m_extendedKey;
     QString m_plainKey;
     QString m_floatStart;
+    // each column's width before the widest takes the room left over
+    QList<int> m_columnWidths;
     std::vector<bool> m_checkBoxColumns;
     TOrderItemCellDelegate *m_delegate = nullptr;
 };

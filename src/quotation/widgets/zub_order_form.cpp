@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -97,6 +99,13 @@ QWidget *TOrderWizardForm::AddPage(const QString &name, const QString &caption)
     auto *page = new QWidget(Pages);
     page->setObjectName(name);
     Pages->addTab(page, TranslateW(caption));
+    // wide enough that every tab shows, as far as the screen lets it be
+    const QMargins margins = layout()->contentsMargins();
+    int needed = Pages->tabBar()->sizeHint().width() + margins.left() + margins.right() + 16;
+    if (const QScreen *shown = screen())
+        needed = std::min(needed, shown->availableGeometry().width() - 40);
+    if (width() < needed)
+        resize(needed, height());
     return page;
 }
 

@@ -16,6 +16,7 @@
 #include "model/zub_catalogue_schema.h"
 #include "model/zub_navigation_path.h"
 #include "model/zub_record.h"
+#include "orders/widgets/zub_button_hint.h"
 #include "orders/widgets/zub_std_dlg_menge.h"
 #include "orders/zub_order_database.h"
 #include "relatedinfo/zub_related_info_registry.h"
@@ -26,6 +27,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -92,6 +94,20 @@ TFormOrderItems::TFormOrderItems(QWidget *owner)
     m_delegate = new TOrderItemCellDelegate(GridBestelliste);
     GridBestelliste->setItemDelegate(m_delegate);
     layout->addWidget(GridBestelliste, 1);
+    // the sum of the line totals, under the grid
+    PanelTotal = new QWidget(this);
+    PanelTotal->setObjectName(u"Pan_gesamt"_s);
+    auto *totals = new QHBoxLayout(PanelTotal);
+    totals->setContentsMargins(4, 2, 4, 2);
+    totals->addStretch(1);
+    lbSummeText = Translated(new QLabel(PanelTotal), u"!!Gesamtsumme:"_s);
+    lbSummeText->setObjectName(u"Lb_summetxt"_s);
+    lbSumme = new QLabel(PanelTotal);
+    lbSumme->setObjectName(u"lb_gSumme"_s);
+    totals->addWidget(lbSummeText);
+    totals->addWidget(lbSumme);
+    PanelTotal->hide();
+    layout->addWidget(PanelTotal);
 
     PopupGrid = new QMenu(this);
     PopupGrid->setObjectName(u"PopupGrid"_s);
@@ -196,8 +212,8 @@ void TFormOrderItems::BuildColumns()
     const QFontMetrics header = GridBestelliste->header()->fontMetrics();
     for (int i = 0; i < m_gridFields.Count(); ++i) {
         const TStuecklistenFeldTyp &field = *m_gridFields.GetItem(i);
-        QString caption
-            = i < 2 ? QString() : OrderFieldCaption(field, BasketItemKind::Mechanik, language);
+        // the check-box columns say what they tick ("Q", "O") as every column does
+        QString caption = OrderFieldCaption(field, BasketItemKind::Mechanik, language);
         if (i == listPrice && priceCurrency)
             caption += u" "_s + config.GetCurrency();
         model->AddSection(
@@ -207,9 +223,59 @@ void TFormOrderItems::BuildColumns()
         const int title = caption.isEmpty() ? 0 : header.horizontalAdvance(caption) + ScaleValue(12);
         widths.append(std::max(letter * std::max(field.Breite, 1), title));
     }
+    // with prices and quantities a line total behind the fields, as the
+    // basket of the standard order window shows it, and the sum below
+    m_totalColumn = -1;
+    const int quantity = m_gridFields.IndexOfQuantityField();
+    if (listPrice >= 0 && quantity >= 0 && IsPriceDisplayActive(config)
+        && config.ReadBool(u"DATABASE\\Bestellung\\Gesamtpreis"_s, false)) {
+        TStuecklistenFelder extra;
+        config.ReadStuecklistenFelder(u"DATABASE\\Zusatzfelder"_s, extra);
+        const int at = extra.IndexOfFieldName(u"B_GESAMT"_s);
+        const TStuecklistenFeld *total = at >= 0 ? extra.GetFeld(at) : nullptr;
+        QString caption = total ? total->Caption.GetTextWithFallback(language) : QString();
+        if (caption.isEmpty())
+            caption = TranslateW(u"!!Summe"_s);
+        if (priceCurrency)
+            caption += u" "_s + config.GetCurrency();
+        m_totalColumn = model->AddSection(caption, sftText, Qt::AlignRight);
+        const int title = header.horizontalAdvance(caption) + ScaleValue(12);
+        widths.append(
+            std::max(letter * std::max(total && total->Width > 0 ? total->Width : 12, 1), title));
+    }
     for (int i = 0; i < widths.size(); ++i) {
         GridBestelliste->header()->resizeSection(i, widths.at(i));
-        GridBestelliste->setColumnHidden(i, i > 0 && !m_gridFields.GetItem(i - 1)->Visible);
+        GridBestelliste->setColumnHidden(
+            i, i > 0 && i <= m_gridFields.Count() && !m_gridFields.GetItem(i - 1)->Visible);
+    }
+    m_lineTotalQuantity = quantity;
+    m_lineTotalPrice = listPrice;
+    PanelTotal->setVisible(m_totalColumn >= 0);
+}
+
+QString TFormOrderItems::LineTotal(const TBasketItem &item) const
+{
+    if (m_totalColumn < 0)
+        return QString();
+    QStringList values;
+    GetOrderFieldValues(item, m_gridFields, values);
+    TZubDecimal price;
+    TZubDecimal quantity;
+    if (!TZubDecimal::TryParse(values.value(m_lineTotalPrice), price)
+        || !TZubDecimal::TryParse(values.value(m_lineTotalQuantity), quantity))
+        return QString();
+    return (price * quantity).ToText();
+}
+
+QString TFormOrderItems::PriceText(const QString &value)
+{
+    if (value.isEmpty())
+        return QString();
+    try {
+        const QString text = GetVisObject()->GetPriceText(u"PREISE"_s, u"P_PREIS"_s, value);
+        return text.isEmpty() ? value : text;
+    } catch (const QKException &) {
+        return value;
     }
 }
 
@@ -225,6 +291,7 @@ void TFormOrderItems::FillRows()
         vis = GetVisObject();
     } catch (const QKException &) {
     }
+    TZubDecimal sum;
     for (int row = 0; row < m_order.Items.Count(); ++row) {
         const TBasketItem &item = *m_order.Items.GetItem(row);
         QStringList cells { QString::number(row + 1) };
@@ -237,6 +304,12 @@ void TFormOrderItems::FillRows()
             else
                 cells += HtmlWrap(HtmlUnwrap(item.GetDisplayText(field, vis, true, language)));
         }
+        if (m_totalColumn >= 0) {
+            const QString total = LineTotal(item);
+            cells += PriceText(total);
+            if (!total.isEmpty())
+                sum += TZubDecimal::Parse(total);
+        }
         const QModelIndex index = model->AddRow(cells);
         model->setData(model->index(index.row(), 1), item.IsInQuote(), ItemCheckRole);
         model->setData(model->index(index.row(), 2), item.IsInOrder(), ItemCheckRole);
@@ -244,6 +317,7 @@ void TFormOrderItems::FillRows()
     }
     if (m_order.Items.Count() > 0 && selected >= 0)
         GridBestelliste->SelectRow(std::min(selected, m_order.Items.Count() - 1));
+    lbSumme->setText(!sum.IsZero() ? PriceText(sum.ToText()) : QString());
     UpdateButtons();
 }
 
@@ -254,6 +328,7 @@ void TFormOrderItems::ShowOrder(const TOrder *order)
     if (order == nullptr) {
         m_order.Clear();
         GridBestelliste->GridModel()->Clear();
+        lbSumme->clear();
         UpdateButtons();
         return;
     }
@@ -455,6 +530,10 @@ void TFormOrderItems::UpdateButtons()
     const bool selected = row >= 0 && row < m_order.Items.Count() && !m_order.IsQuoteFinished();
     btnEditItem->setEnabled(selected);
     btnDeleteItem->setEnabled(selected);
+    const QString why = m_order.IsQuoteFinished() ? u"!!Das Angebot ist abgeschlossen"_s
+                                                  : u"!!Wählen Sie zuerst eine Position aus"_s;
+    SetDisabledReason(btnEditItem, why);
+    SetDisabledReason(btnDeleteItem, why);
 }
 
 void TFormOrderItems::UpdateMenuVisibility()

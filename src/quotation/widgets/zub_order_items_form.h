@@ -20,6 +20,7 @@
 #include <functional>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPushButton;
 class TOrderItemCellDelegate;
@@ -91,8 +92,19 @@ public:
     QAction *menuZusatzinformationen = nullptr;
     QAction *menuVerwendung = nullptr;
     QMenu *menuClipboard = nullptr;
+    // the sum of the line totals (with prices, quantities and the total
+    // column of DATABASE\Bestellung\Gesamtpreis)
+    QWidget *PanelTotal = nullptr;
+    QLabel *lbSummeText = nullptr;
+    QLabel *lbSumme = nullptr;
+    // The grid's column of the line totals, -1 without one.
+    int TotalColumn() const { return m_totalColumn; }
 
 private:
+    // Price times quantity of the item as text, empty where either is no number.
+    QString LineTotal(const TBasketItem &item) const;
+    // A price as the price column shows it.
+    QString PriceText(const QString &value);
     bool AddItem(int kind, const QStringList &values, const QStringList &addValues, bool ask,
         const QString &quantity, const std::function<void(TBasketItem &)> &setKeys, int existing);
     QString QuantityText(const QStringList &values, const QString &quantity) const;
@@ -113,6 +125,9 @@ private:
     int m_quantityIndex = -1;
     int m_priceIndex = -1;
     bool m_quantityAndPrice = false;
+    int m_totalColumn = -1;
+    int m_lineTotalQuantity = -1;
+    int m_lineTotalPrice = -1;
     QPoint m_popupPoint;
     int m_popupColumn = -1;
     TOrderItemCellDelegate *m_delegate = nullptr;

@@ -29,7 +29,7 @@ TFormOtherDBMain::TFormOtherDBMain(QWidget *owner)
             [this](const QString &table, TZubRecord &record) { ConvertRecord(table, record); });
     };
     RunWizard = [this](const TZubDataBaseDescription &dictionary, TOtherDBHelper &kind) {
-        return RunOtherDBWizard(this, dictionary, GetConfig(), &kind);
+        return RunOtherDBWizard(this, dictionary, GetConfig(), &kind, m_lastProject);
     };
 }
 
@@ -160,6 +160,9 @@ void TFormOtherDBMain::SetConfiguredProject(const QString &fileName)
 
 void TFormOtherDBMain::StartUnconfigured()
 {
+    // the project left behind is offered again when the user connects
+    if (m_configured && !GetOtherConfig()->GetConfigFileName().isEmpty())
+        m_lastProject = GetOtherConfig()->GetConfigFileName();
     if (GetOtherDbs()->IsConnected())
         GetOtherDbs()->SetConnected(false);
     if (m_temporaryFile.isEmpty()) {

@@ -88,5 +88,7 @@ public:
 
 private:
     QString m_temporaryFile;
+    // the project file the page was last connected to in this session
+    QString m_lastProject;
     bool m_configured = false;
 };

@@ -183,7 +183,11 @@ void TFormOtherDBOptionenWizard::showEvent(QShowEvent *event)
     DBAll->LoadData();
     DBSpecial->LoadData();
     const QString current = m_kind->Config()->GetConfigFileName();
-    edtConfigFile->setText(InTemporaryFolder(current) ? QString() : current);
+    QString shown = InTemporaryFolder(current) ? QString() : current;
+    // a page that was just disconnected offers its database again
+    if (shown.isEmpty() && QFileInfo(m_proposedFile).isFile())
+        shown = m_proposedFile;
+    edtConfigFile->setText(shown);
     SetMode(QFileInfo(edtConfigFile->text()).isFile() ? ModeConnect : ModeNew);
     PageControl->setCurrentIndex(TabSelectType);
     PanelTitle->setText(PageControl->tabText(TabSelectType));
@@ -196,7 +200,8 @@ void TFormOtherDBOptionenWizard::UpdateButtons()
     const bool next
         = Mode() == ModeExtended ? tab < PageControl->count() - 1 : tab == TabSelectType;
     Buttons->GetButton(btWeiter)->setEnabled(next);
-    Buttons->GetButton(btEnde)->setEnabled(!next);
+    // the user may leave the wizard on every tab
+    Buttons->GetButton(btEnde)->setEnabled(true);
     Buttons->GetButton(btZurueck)->setEnabled(tab > TabSelectType);
     Buttons->GetButton(btStarten)->setEnabled(true);
 }
@@ -338,10 +343,11 @@ void TFormOtherDBOptionenWizard::StartClick()
 }
 
 bool RunOtherDBWizard(QWidget *page, const TZubDataBaseDescription &catalogueDictionary,
-    TZubConfig *catalogueConfig, TOtherDBHelper *kind)
+    TZubConfig *catalogueConfig, TOtherDBHelper *kind, const QString &proposedFile)
 {
     if (kind->Config()->IsWriteProtected(true))
         return false;
     TFormOtherDBOptionenWizard wizard(catalogueDictionary, catalogueConfig, kind, page);
+    wizard.SetProposedFile(proposedFile);
     return wizard.ShowModal() == QDialog::Accepted;
 }

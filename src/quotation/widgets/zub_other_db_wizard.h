@@ -56,6 +56,9 @@ public:
     void BackClick();
     void StartClick();
     void WizardStep() override { UpdateButtons(); }
+    // The project file offered when the separate configuration has none of
+    // its own (the page was disconnected from it); used only when it exists.
+    void SetProposedFile(const QString &file) { m_proposedFile = file; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -69,9 +72,11 @@ private:
     TOtherDBHelper *m_kind;
     bool m_createOnFinish = true;
     bool m_shown = false;
+    QString m_proposedFile;
 };
 
 // False at once for a write-protected separate project file; otherwise the
-// wizard, modal; true when it closed with OK.
+// wizard, modal, offering the proposed file when the separate configuration
+// names none; true when it closed with OK.
 bool RunOtherDBWizard(QWidget *page, const TZubDataBaseDescription &catalogueDictionary,
-    TZubConfig *catalogueConfig, TOtherDBHelper *kind);
+    TZubConfig *catalogueConfig, TOtherDBHelper *kind, const QString &proposedFile = QString());

@@ -116,6 +116,8 @@ TFormOrders::TFormOrders(QWidget *owner)
     Grid->OnItemDraw = [this](QObject *, int row, QPainter *painter, const QRect &rect,
                            int column) { DrawCheckCell(row, painter, rect, column); };
     Grid->OnAfterLoad = [this](QObject *) { AfterLoad(); };
+    connect(Grid->Model, &QAbstractItemModel::headerDataChanged, this,
+        [this] { FitColumnTitles(); });
     // the check columns are "Q" and "O" in every language
     Grid->OnGetColumnCaption
         = [this](TZubDbsBase *, const THeaderSectionInfo &column, QString &caption, bool &handled) {
@@ -302,7 +304,24 @@ void TFormOrders::AfterLoad()
             Grid->Model->setHeaderData(
                 column, Qt::Horizontal, int(Qt::AlignCenter), Qt::TextAlignmentRole);
     }
+    FitColumnTitles();
     header->viewport()->update();
+}
+
+void TFormOrders::FitColumnTitles()
+{
+    // every column as wide as its title at least, so that it says what it
+    // holds, also when the titles follow another interface language
+    QHeaderView *header = Grid->Grid->header();
+    const QFontMetrics metrics = header->fontMetrics();
+    for (int column = 0; column < Grid->Model->columnCount(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        const QString title = header->model()->headerData(column, Qt::Horizontal).toString();
+        const int needed = metrics.horizontalAdvance(title) + ScaleValue(12);
+        if (header->sectionSize(column) < needed)
+            header->resizeSection(column, needed);
+    }
 }
 
 // ---------------------------------------------------------------------------

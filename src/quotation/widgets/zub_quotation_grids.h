@@ -71,6 +71,7 @@ private:
     void AfterCellText(int row, int column, QString &text);
     void DrawCheckCell(int row, QPainter *painter, const QRect &rect, int column);
     void AfterLoad();
+    void FitColumnTitles();
 
     std::unique_ptr<TOrder> m_order;
 };

@@ -35,6 +35,7 @@
 #include "ui/zub_translate.h"
 #include "ui/zub_wait_cursor.h"
 #include "ui/widgets/zub_translated.h"
+#include "orders/widgets/zub_button_hint.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -386,6 +387,7 @@ void TFormQuotation::ConnectionChanged()
                      btnDeleteOrder, btnCopyOrder, btnPrint, btnExport })
                 control->setEnabled(false);
         }
+        UpdateButtonHints();
     }
 }
 
@@ -433,6 +435,7 @@ void TFormQuotation::UpdateButtons(const TOrder *order)
     MenuExportOrder->setEnabled(exportOn);
     if (!selected) {
         SetCaptionTranslated(btnEditOrder, u"!!Bearbeiten"_s);
+        UpdateButtonHints();
         return;
     }
     const bool orderCommand = order->OrderFinishUser().isEmpty();
@@ -449,6 +452,28 @@ void TFormQuotation::UpdateButtons(const TOrder *order)
         SetCaptionTranslated(btnEditOrder, u"!!Bearbeiten"_s);
         btnEditOrder->setEnabled(!quoteCommand);
     }
+    UpdateButtonHints();
+}
+
+void TFormQuotation::UpdateButtonHints()
+{
+    // a button that cannot act says what is missing; one that can says nothing
+    const bool connected = IsConnected();
+    const bool selected = connected && Orders != nullptr && Orders->HasSelectedRow();
+    const auto hint = &SetDisabledReason;
+    const QString noDatabase
+        = u"!!Keine Angebotsdatenbank verbunden (Angebot-/Bestellsystem > Datenbank verbinden)"_s;
+    const QString noSelection
+        = connected ? u"!!Wählen Sie zuerst oben ein Angebot oder eine Bestellung aus"_s : noDatabase;
+    hint(btnNew, noDatabase);
+    hint(btnSettings, noDatabase);
+    hint(btnDeleteOrder, noSelection);
+    hint(btnCopyOrder, noSelection);
+    hint(btnCreate,
+        selected ? u"!!Die Bestellung ist abgeschlossen"_s : noSelection);
+    hint(btnEditOrder, selected ? u"!!Erst ein Angebot erzeugen (Erzeuge > Angebot)"_s : noSelection);
+    hint(btnPrint, selected ? u"!!Erst ein Angebot erzeugen (Erzeuge > Angebot)"_s : noSelection);
+    hint(btnExport, selected ? u"!!Erst ein Angebot erzeugen (Erzeuge > Angebot)"_s : noSelection);
 }
 
 bool TFormQuotation::RunExport(TOrder &order)

@@ -106,6 +106,8 @@ public:
     void ConnectionChanged();
     void SelectionChanged();
     void UpdateButtons(const TOrder *order);
+    // The tool tips of the buttons that cannot act: what is missing.
+    void UpdateButtonHints();
     void DatabaseChanged(TZubDbsBase *database, bool flag) override;
 
     // --- the separate-database page ------------------------------------------------------
