@@ -255,6 +255,25 @@ TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedPartsSchematicItemsOnlyWhereThereAr
             << "the flyer " << flyer->x() << ',' << flyer->y() << ' ' << flyer->width() << 'x'
             << flyer->height() << " covers the key columns " << keys.x() << ',' << keys.y() << ' '
             << keys.width() << 'x' << keys.height();
+        // the key columns whole in view, the list from its start (the row
+        // icons first), the text column at least as wide as its caption
+        QTableView *grid = list->Frame()->GridListe();
+        QHeaderView *header = grid->horizontalHeader();
+        EXPECT_EQ(header->sectionViewportPosition(header->logicalIndex(0)), 0)
+            << "the list is scrolled";
+        for (int c = 0; c < header->count(); ++c) {
+            const QString caption
+                = grid->model()->headerData(c, Qt::Horizontal).toString().trimmed();
+            if (header->isSectionHidden(c)
+                || !QStringList { u"Pos"_s, u"Materialnummer"_s, u"Benennung"_s }.contains(caption))
+                continue;
+            const int left = header->sectionViewportPosition(c);
+            EXPECT_GE(left, 0) << caption.toStdString();
+            EXPECT_LE(left + header->sectionSize(c), grid->viewport()->width())
+                << caption.toStdString() << " is cut at the list's right edge";
+            EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(caption))
+                << caption.toStdString();
+        }
         SavePicture(u"relinfo_flyer_"_s + QString::number(size.width()));
     }
 
@@ -381,8 +400,9 @@ TEST_F(RelInfoJourney, EmbeddedCommonInfo_BelowTheTreeFollowsTheSelectedRow)
     for (int r = 0; r < grid->GridModel()->rowCount(); ++r) {
         const QModelIndex value = grid->GridModel()->index(r, 1);
         const QString text = PlainText(value.data().toString());
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             EXPECT_EQ(value.data(Qt::ToolTipRole).toString(), text);
+        }
     }
     SavePicture(u"relinfo_embedded_common_info"_s);
 }

@@ -49,6 +49,96 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+// On a narrow list the text column gives up width down to its caption, so
+// that the row icons, the position, the material number and the text
+// still show side by side; wide enough again, it takes its layout width
+// back. The layout's widths stay as they are.
+// The text column of the list and the smallest width it gives up to: its
+// caption's; -1 without one.
+int TextColumnOf(const QTableView &grid, const TColDescriptions &columns)
+{
+    const QHeaderView *header = grid.horizontalHeader();
+    for (int c = PartsColumn::FirstLayoutColumn; c < columns.Count() && c < header->count(); ++c) {
+        const TColDescription &column = *columns.GetItem(c);
+        if (column.Visible && !header->isSectionHidden(c) && column.FieldName == u"M_TEXTNR"_s)
+            return c;
+    }
+    return -1;
+}
+
+int CaptionWidth(const QTableView &grid, int column)
+{
+    const QHeaderView *header = grid.horizontalHeader();
+    return header->fontMetrics().horizontalAdvance(
+               header->model()->headerData(column, Qt::Horizontal).toString())
+        + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+}
+
+} // namespace
+
+// The width the list needs beside the drawing to show its key columns side
+// by side, the text column at its caption's width; 0 without a text column.
+int KeyColumnsMinimumWidth(const QTableView &grid, const TColDescriptions &columns)
+{
+    const int text = TextColumnOf(grid, columns);
+    if (text < 0)
+        return 0;
+    const QHeaderView *header = grid.horizontalHeader();
+    int width = 0;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int c = header->logicalIndex(visual);
+        if (c == text)
+            break;
+        if (!header->isSectionHidden(c))
+            width += header->sectionSize(c);
+    }
+    return width + std::min(CaptionWidth(grid, text), columns.GetItem(text)->Width)
+        + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid)
+        + 2 * grid.frameWidth();
+}
+
+namespace
+{
+
+void FitKeyColumns(QTableView &grid, const TColDescriptions &columns, int positionColumn)
+{
+    QHeaderView *header = grid.horizontalHeader();
+    int text = -1;
+    int material = -1;
+    for (int c = PartsColumn::FirstLayoutColumn; c < columns.Count() && c < header->count(); ++c) {
+        const TColDescription &column = *columns.GetItem(c);
+        if (!column.Visible || header->isSectionHidden(c))
+            continue;
+        if (text < 0 && column.FieldName == u"M_TEXTNR"_s)
+            text = c;
+        if (material < 0 && (column.FieldName == u"M_MATNR"_s || column.FieldName == u"K_MATNR"_s))
+            material = c;
+    }
+    if (text < 0 || material < 0 || columns.GetItem(text)->Width <= 0)
+        return;
+    const int last = std::max({ text, material, positionColumn });
+    // what stands left of the text column's end, in the header's order
+    int before = 0;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int c = header->logicalIndex(visual);
+        if (c == text)
+            break;
+        if (!header->isSectionHidden(c))
+            before += header->sectionSize(c);
+    }
+    if (header->visualIndex(text) < header->visualIndex(last) && last != text)
+        return;
+    const int natural = columns.GetItem(text)->Width;
+    const int caption = CaptionWidth(grid, text);
+    const int room = grid.viewport()->width() - before;
+    const int wanted = std::clamp(room, std::min(caption, natural), natural);
+    if (header->sectionSize(text) != wanted)
+        header->resizeSection(text, wanted);
+    // fitting from the list's start, the list shows from its start
+    if (before + wanted <= grid.viewport()->width() && header->visualIndex(text) >= 0)
+        grid.horizontalScrollBar()->setValue(0);
+}
+
 // The lines of a display text once its HTML is removed. Only a CR, a <br>
 // or a character reference to a CR ("&#13;", "&#013;" ...) can give it a
 // line break.
@@ -504,6 +594,8 @@ void TFormZeichnungStueckliste::ApplyColumnLayout()
             header->resizeSection(c, column.Width);
         header->setSectionResizeMode(c, c == 0 ? QHeaderView::Fixed : QHeaderView::Interactive);
     }
+    if (!m_userResized)
+        FitKeyColumns(*m_grid, m_columns, PositionColumn());
     m_settingWidths = false;
 }
 
@@ -637,6 +729,11 @@ void TFormZeichnungStueckliste::FitIconColumn()
     for (const auto &row : m_rows)
         width = std::max(width, row->IconWidth());
     SetColumnWidth(0, width + 10);
+    if (!m_userResized) {
+        m_settingWidths = true;
+        FitKeyColumns(*m_grid, m_columns, PositionColumn());
+        m_settingWidths = false;
+    }
 }
 
 void TFormZeichnungStueckliste::WidenIconColumnFor(int row)
@@ -1210,6 +1307,15 @@ bool TFormZeichnungStueckliste::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::Paint:
             PaintingRows(static_cast<QPaintEvent *>(event)->rect());
+            break;
+        case QEvent::Resize:
+            // the columns sized for the room the list has, unless the user
+            // sized them
+            if (!m_userResized) {
+                m_settingWidths = true;
+                FitKeyColumns(*m_grid, m_columns, PositionColumn());
+                m_settingWidths = false;
+            }
             break;
         case QEvent::MouseButtonRelease: {
             auto *mouse = static_cast<QMouseEvent *>(event);
