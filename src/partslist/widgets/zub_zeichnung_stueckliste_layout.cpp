@@ -216,8 +216,9 @@ void TFormZeichnungStueckliste::SizeListSide()
     // beside a drawing on a narrow window the list keeps the room for its
     // key columns, as long as the drawing keeps 40 percent
     if (m_listBeside)
-        drawing = std::max(int(std::lround(total * 0.4)),
-            std::min(drawing, total - ListSplitterWidth - KeyColumnsMinimumWidth(*m_grid, m_columns)));
+        drawing = std::min(drawing,
+            std::max(int(std::lround(total * 0.4)),
+                total - ListSplitterWidth - KeyColumnsMinimumWidth(*m_grid, m_columns)));
     m_splitter->setSizes({ drawing, std::max(0, total - drawing - ListSplitterWidth) });
     ApplyColumnLayout();
 }

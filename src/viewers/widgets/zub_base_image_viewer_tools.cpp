@@ -131,10 +131,10 @@ void TFormBaseImageViewer::PlaceToolsPanel()
 {
     // The zoom tools get a strip of their own at the top or the bottom, so
     // that a drawing fit to the window (its title, its title block) lies
-    // beside them and not under them; the overview, shown on demand, still
-    // floats over the drawing.
+    // beside them and not under them; with the overview, shown on demand,
+    // the tools float over the drawing.
     const bool bottom = ToolsCorner() == 3 || ToolsCorner() == 4;
-    const int strip = m_panelTools->isHidden()
+    const int strip = m_panelTools->isHidden() || PanWindowShown()
         ? 0
         : m_toolBarPicture->mapTo(m_panelTools, QPoint(0, m_toolBarPicture->height())).y();
     m_gear->SetGearMargins(bottom ? QMargins(0, 0, 0, strip) : QMargins(0, strip, 0, 0));
@@ -147,7 +147,7 @@ void TFormBaseImageViewer::PlaceToolsPanel()
     if (ToolsCorner() == 2 || ToolsCorner() == 4)
         left = client.width() - size.width() - bar;
     if (bottom)
-        top = client.height() - size.height();
+        top = client.height() - size.height() - (strip > 0 ? 0 : bar);
     m_panelTools->move(left, top);
     m_panelTools->raise();
 }
