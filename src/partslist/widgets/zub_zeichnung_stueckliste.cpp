@@ -83,14 +83,17 @@ int KeyColumnsMinimumWidth(const QTableView &grid, const TColDescriptions &colum
     const int text = TextColumnOf(grid, columns);
     if (text < 0)
         return 0;
+    // the widths the layout gives, whatever the header shows at the moment
     const QHeaderView *header = grid.horizontalHeader();
     int width = 0;
     for (int visual = 0; visual < header->count(); ++visual) {
         const int c = header->logicalIndex(visual);
         if (c == text)
             break;
-        if (!header->isSectionHidden(c))
-            width += header->sectionSize(c);
+        if (c < columns.Count() && columns.GetItem(c)->Visible)
+            width += c == PartsColumn::Icons || columns.GetItem(c)->Width <= 0
+                ? header->sectionSize(c)
+                : columns.GetItem(c)->Width;
     }
     return width + std::min(CaptionWidth(grid, text), columns.GetItem(text)->Width)
         + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid)
@@ -728,12 +731,16 @@ void TFormZeichnungStueckliste::FitIconColumn()
     int width = 10;
     for (const auto &row : m_rows)
         width = std::max(width, row->IconWidth());
+    const int before = m_grid->horizontalHeader()->sectionSize(0);
     SetColumnWidth(0, width + 10);
-    if (!m_userResized) {
-        m_settingWidths = true;
-        FitKeyColumns(*m_grid, m_columns, PositionColumn());
-        m_settingWidths = false;
-    }
+    if (m_userResized)
+        return;
+    // the room the key columns need beside the drawing changed with the icons
+    if (before != width + 10 && m_listBeside)
+        SizeListSide();
+    m_settingWidths = true;
+    FitKeyColumns(*m_grid, m_columns, PositionColumn());
+    m_settingWidths = false;
 }
 
 void TFormZeichnungStueckliste::WidenIconColumnFor(int row)
