@@ -49,10 +49,6 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// On a narrow list the text column gives up width down to its caption, so
-// that the row icons, the position, the material number and the text
-// still show side by side; wide enough again, it takes its layout width
-// back. The layout's widths stay as they are.
 // The text column of the list and the smallest width it gives up to: its
 // caption's; -1 without one.
 int TextColumnOf(const QTableView &grid, const TColDescriptions &columns)
@@ -103,34 +99,23 @@ int KeyColumnsMinimumWidth(const QTableView &grid, const TColDescriptions &colum
 namespace
 {
 
-void FitKeyColumns(QTableView &grid, const TColDescriptions &columns, int positionColumn)
+// On a narrow list the text column gives up width down to its caption, so
+// that the columns before it (the row icons, the position, the material
+// number) and the text still show side by side; wide enough again, it takes
+// its layout width back. The layout's widths stay as they are.
+void FitKeyColumns(QTableView &grid, const TColDescriptions &columns)
 {
     QHeaderView *header = grid.horizontalHeader();
-    int text = -1;
-    int material = -1;
-    for (int c = PartsColumn::FirstLayoutColumn; c < columns.Count() && c < header->count(); ++c) {
-        const TColDescription &column = *columns.GetItem(c);
-        if (!column.Visible || header->isSectionHidden(c))
-            continue;
-        if (text < 0 && column.FieldName == u"M_TEXTNR"_s)
-            text = c;
-        if (material < 0 && (column.FieldName == u"M_MATNR"_s || column.FieldName == u"K_MATNR"_s))
-            material = c;
-    }
-    if (text < 0 || material < 0 || columns.GetItem(text)->Width <= 0)
+    const int text = TextColumnOf(grid, columns);
+    if (text < 0 || columns.GetItem(text)->Width <= 0)
         return;
-    const int last = std::max({ text, material, positionColumn });
-    // what stands left of the text column's end, in the header's order
+    // what stands left of the text column, in the header's order
     int before = 0;
-    for (int visual = 0; visual < header->count(); ++visual) {
+    for (int visual = 0; visual < header->visualIndex(text); ++visual) {
         const int c = header->logicalIndex(visual);
-        if (c == text)
-            break;
         if (!header->isSectionHidden(c))
             before += header->sectionSize(c);
     }
-    if (header->visualIndex(text) < header->visualIndex(last) && last != text)
-        return;
     const int natural = columns.GetItem(text)->Width;
     const int caption = CaptionWidth(grid, text);
     const int room = grid.viewport()->width() - before;
@@ -138,7 +123,7 @@ void FitKeyColumns(QTableView &grid, const TColDescriptions &columns, int positi
     if (header->sectionSize(text) != wanted)
         header->resizeSection(text, wanted);
     // fitting from the list's start, the list shows from its start
-    if (before + wanted <= grid.viewport()->width() && header->visualIndex(text) >= 0)
+    if (before + wanted <= grid.viewport()->width())
         grid.horizontalScrollBar()->setValue(0);
 }
 
@@ -598,7 +583,7 @@ void TFormZeichnungStueckliste::ApplyColumnLayout()
         header->setSectionResizeMode(c, c == 0 ? QHeaderView::Fixed : QHeaderView::Interactive);
     }
     if (!m_userResized)
-        FitKeyColumns(*m_grid, m_columns, PositionColumn());
+        FitKeyColumns(*m_grid, m_columns);
     m_settingWidths = false;
 }
 
@@ -739,7 +724,7 @@ void TFormZeichnungStueckliste::FitIconColumn()
     if (before != width + 10 && m_listBeside)
         SizeListSide();
     m_settingWidths = true;
-    FitKeyColumns(*m_grid, m_columns, PositionColumn());
+    FitKeyColumns(*m_grid, m_columns);
     m_settingWidths = false;
 }
 
@@ -1320,7 +1305,7 @@ bool TFormZeichnungStueckliste::eventFilter(QObject *watched, QEvent *event)
             // sized them
             if (!m_userResized) {
                 m_settingWidths = true;
-                FitKeyColumns(*m_grid, m_columns, PositionColumn());
+                FitKeyColumns(*m_grid, m_columns);
                 m_settingWidths = false;
             }
             break;
