@@ -134,24 +134,34 @@ protected:
     // The key columns as the user sees them: the sections "Pos",
     // "Materialnummer" and "Benennung" of the list's header, from the header
     // down to the grid's bottom, in the coordinates of the widget.
+    // The shown columns "Pos", "Materialnummer" and "Benennung" of the list,
+    // with their captions.
+    static QList<std::pair<int, QString>> KeyColumns(TFormStdStueckListe &list)
+    {
+        QTableView *grid = list.Frame()->GridListe();
+        QHeaderView *header = grid->horizontalHeader();
+        QList<std::pair<int, QString>> keys;
+        for (int c = 0; c < header->count(); ++c) {
+            const QString caption
+                = grid->model()->headerData(c, Qt::Horizontal).toString().trimmed();
+            if (!header->isSectionHidden(c)
+                && QStringList { u"Pos"_s, u"Materialnummer"_s, u"Benennung"_s }.contains(caption))
+                keys.append({ c, caption });
+        }
+        EXPECT_EQ(keys.size(), 3) << "the list shows not all of its key columns";
+        return keys;
+    }
+
     static QRect KeyColumnsIn(TFormStdStueckListe &list, QWidget &in)
     {
         QTableView *grid = list.Frame()->GridListe();
         QHeaderView *header = grid->horizontalHeader();
         QRect keys;
-        int found = 0;
-        for (int c = 0; c < header->count(); ++c) {
-            const QString caption
-                = grid->model()->headerData(c, Qt::Horizontal).toString().trimmed();
-            if (header->isSectionHidden(c)
-                || !QStringList { u"Pos"_s, u"Materialnummer"_s, u"Benennung"_s }.contains(caption))
-                continue;
-            ++found;
+        for (const auto &[c, caption] : KeyColumns(list)) {
             const QRect section(header->mapTo(&in, QPoint(header->sectionViewportPosition(c), 0)),
                 QSize(header->sectionSize(c), header->height() + grid->viewport()->height()));
             keys |= section;
         }
-        EXPECT_EQ(found, 3) << "the list shows not all of its key columns";
         return keys;
     }
 
@@ -261,12 +271,7 @@ TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedPartsSchematicItemsOnlyWhereThereAr
         QHeaderView *header = grid->horizontalHeader();
         EXPECT_EQ(header->sectionViewportPosition(header->logicalIndex(0)), 0)
             << "the list is scrolled";
-        for (int c = 0; c < header->count(); ++c) {
-            const QString caption
-                = grid->model()->headerData(c, Qt::Horizontal).toString().trimmed();
-            if (header->isSectionHidden(c)
-                || !QStringList { u"Pos"_s, u"Materialnummer"_s, u"Benennung"_s }.contains(caption))
-                continue;
+        for (const auto &[c, caption] : KeyColumns(*list)) {
             const int left = header->sectionViewportPosition(c);
             EXPECT_GE(left, 0) << caption.toStdString();
             EXPECT_LE(left + header->sectionSize(c), grid->viewport()->width())

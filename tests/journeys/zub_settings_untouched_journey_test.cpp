@@ -324,17 +324,29 @@ protected:
         EXPECT_TRUE(wizardShown) << "the price import's settings did not open";
     }
 
+    // The print layouts' window, opened from the options menu; null (with a
+    // failure) when it did not show.
+    TFormPrintLayouts *OpenPrintLayouts()
+    {
+        ClickMenuEntry(*window, u"mnu_PrintLayouts"_s);
+        TFormPrintLayouts *layouts = nullptr;
+        if (!WaitUntil([&] {
+                layouts = window->findChild<TFormPrintLayouts *>();
+                return layouts != nullptr && layouts->isVisible();
+            })) {
+            ADD_FAILURE() << "the print layouts did not open";
+            return nullptr;
+        }
+        Settle();
+        return layouts;
+    }
+
     // The print layouts' window (not modal), left with "Schließen" (OK) or
     // with its close button (Abbrechen).
     void LeavePrintLayouts(TLeave leave)
     {
-        ClickMenuEntry(*window, u"mnu_PrintLayouts"_s);
-        TFormPrintLayouts *layouts = nullptr;
-        ASSERT_TRUE(WaitUntil([&] {
-            layouts = window->findChild<TFormPrintLayouts *>();
-            return layouts != nullptr && layouts->isVisible();
-        })) << "the print layouts did not open";
-        Settle();
+        TFormPrintLayouts *layouts = OpenPrintLayouts();
+        ASSERT_NE(layouts, nullptr);
         const QPointer<TFormPrintLayouts> shown(layouts);
         if (leave == TLeave::Ok)
             QTest::mouseClick(layouts->ButtonPanel->GetButton(btSchliessen), Qt::LeftButton);
@@ -352,13 +364,8 @@ protected:
     // closed with "Schließen".
     void LeavePrinterSetup(TLeave leave)
     {
-        ClickMenuEntry(*window, u"mnu_PrintLayouts"_s);
-        TFormPrintLayouts *layouts = nullptr;
-        ASSERT_TRUE(WaitUntil([&] {
-            layouts = window->findChild<TFormPrintLayouts *>();
-            return layouts != nullptr && layouts->isVisible();
-        })) << "the print layouts did not open";
-        Settle();
+        TFormPrintLayouts *layouts = OpenPrintLayouts();
+        ASSERT_NE(layouts, nullptr);
         const QPointer<TFormPrintLayouts> layoutsWindow(layouts);
         QTreeWidget *tree = layouts->TreeNodes;
         QTreeWidgetItem *setupNode = nullptr;
