@@ -145,8 +145,8 @@ TEST_F(SchematicsJourney, HotspotFillsThePanels_PartLinkOpensItsPartsListEntry)
         TQKImgViewer *facade = page->Gear();
         const QRect toolsRect(tools->mapTo(facade, QPoint(0, 0)), tools->size());
         const QRect sheet(gear->mapTo(facade, gear->ImageToClient(QPoint(0, 0))),
-            gear->mapTo(facade, gear->ImageToClient(
-                QPoint(gear->GetImageWidth(), gear->GetImageHeight()))));
+            gear->mapTo(facade,
+                gear->ImageToClient(QPoint(gear->GetImageWidth(), gear->GetImageHeight()))));
         // the sheet's title stands in its top band
         const QRect titleBand(sheet.topLeft(), QSize(sheet.width(), sheet.height() / 6));
         EXPECT_FALSE(toolsRect.intersects(titleBand))

@@ -425,8 +425,9 @@ protected:
             box.reject();
         });
         QTest::mouseClick(layouts->ButtonPanel->GetButton(btSchliessen), Qt::LeftButton);
-        EXPECT_TRUE(WaitUntil([&] { return layoutsWindow.isNull() || !layoutsWindow->isVisible(); }))
-            << "the print layouts stay open";
+        EXPECT_TRUE(WaitUntil([&] {
+            return layoutsWindow.isNull() || !layoutsWindow->isVisible();
+        })) << "the print layouts stay open";
         Settle();
     }
 

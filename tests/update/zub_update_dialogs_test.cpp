@@ -311,7 +311,8 @@ TEST(UpdateReport, WithoutStore_TheRunsReportsAreListedAndOpen)
     form.Lbx_Reports->item(0)->setCheckState(Qt::Checked);
     QTest::mouseClick(form.Btn_show, Qt::LeftButton);
     ASSERT_EQ(opened.files.size(), 1);
-    EXPECT_EQ(QDir::cleanPath(opened.files.first()), QDir::cleanPath(unpacked + u"/UpdateReport.html"_s));
+    EXPECT_EQ(
+        QDir::cleanPath(opened.files.first()), QDir::cleanPath(unpacked + u"/UpdateReport.html"_s));
     EXPECT_TRUE(config->ReadFileName(DestUpdateReportFolderKey.toString(), QString()).isEmpty());
 }
 

@@ -66,8 +66,7 @@ QRect KeyColumnsIn(const TFormStdStueckListe &list, const QWidget &owner)
     if (grid == nullptr || !grid->isVisible())
         return QRect();
     QList<int> columns { PartsColumn::Icons, list.TextNumberColumn() };
-    for (const QString &field :
-        { list.Layout().KeyFeld, u"MAT.M_MATNR"_s, u"KATALOG.K_MATNR"_s }) {
+    for (const QString &field : { list.Layout().KeyFeld, u"MAT.M_MATNR"_s, u"KATALOG.K_MATNR"_s }) {
         const int column = field.isEmpty() ? 0 : list.ColumnOfField(field);
         if (column > 0)
             columns.append(column);
@@ -129,7 +128,8 @@ QPoint FlyerPlaceBesideKeyColumns(
         inside.moveLeft(std::clamp(flyer.left(), 0, std::max(0, area.width() - size.width())));
         inside.moveTop(std::clamp(flyer.top(), 0, std::max(0, area.height() - size.height())));
         const QRect covered = inside.intersected(keys);
-        const qint64 coveredArea = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        const qint64 coveredArea
+            = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
         if (leastCovered < 0 || coveredArea < leastCovered) {
             leastCovered = coveredArea;
             best = inside.topLeft();

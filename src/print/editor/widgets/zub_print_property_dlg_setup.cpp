@@ -111,8 +111,7 @@ void TFormPrintPropertyDlgSetup::BtnSetupClick()
         QFile::remove(fileName);
         m_property->Name = ed_SetupName->text();
         // confirmed as it was: nothing of the layout changed
-        const bool changed
-            = m_property->DataB64 != dataBefore || m_property->Name != nameBefore;
+        const bool changed = m_property->DataB64 != dataBefore || m_property->Name != nameBefore;
         done(changed ? mrOk : mrCancel);
         return;
     }
