@@ -198,7 +198,8 @@ void WriteProjectFile(const QString &projectFile)
         AddLevelField(*level, u"MAT.M_MATNR"_s, 110, true);
         AddLevelField(*level, u"MAT.M_TEXTNR"_s, 260, true);
         AddLevelField(*level, u"KATALOG.K_MENGE"_s, 60, false);
-        AddLevelField(*level, u"KATALOG.K_MENGEART"_s, 50, false);
+        // wide enough for its caption, on the screen and in print
+        AddLevelField(*level, u"KATALOG.K_MENGEART"_s, 100, false);
         AddLevelField(*level, u"MAT.M_BESTNR"_s, 120, false);
         AddLevelField(*level, u"PREISE.P_PREIS"_s, 90, false);
         levels.Add(std::move(level));

@@ -4,7 +4,10 @@
 #include "print/zub_print_catalog_indexes.h"
 #include "print/zub_print_catalog_layout.h"
 #include "print/zub_print_layout_field_lists.h"
+#include "print/zub_print_layout_objects.h"
+#include "print/zub_print_layout_properties.h"
 #include "print/zub_print_layout_registry.h"
+#include "print/zub_print_layout_structure.h"
 #include "print/zub_print_page_index.h"
 #include "print/zub_print_stk_section.h"
 
@@ -57,6 +60,12 @@ void WriteDemoLayouts(const QString &projectFile)
         break;
     }
     AddDefaultPageIndexSection(*layout);
+    // the output devices: the paper printer with a named setup the user
+    // fills in with the printer of their choice
+    auto *devices = new TPrintDeviceList(layout);
+    auto *paper = new TPrintPaperDevice(devices);
+    auto *setup = new TPrintDevSetup(paper);
+    setup->Setup->Name = u"Papier-Drucker1"_s;
     // the keyword index and the page index stand in the contents and the
     // outline under their names
     for (int i = 0; i < layout->GetChildCount(); ++i) {

@@ -173,6 +173,33 @@ TEST_F(CgmJourney, PartsOfTheCgmDrawingAndRowsSelectEachOther_HideShowAllDetailW
     EXPECT_TRUE(ObjectNamed(detailGear, keys[1])->Visible());
     EXPECT_FALSE(ObjectNamed(detailGear, keys[0])->Visible());
     EXPECT_EQ(detailWindow->windowTitle(), u"Detailansicht"_s);
+    // beside the viewer's zoom tools, not over them
+    QToolButton *zoomIn = ViewerButton(u"SpeedButtonZoomPlus"_s);
+    ASSERT_NE(zoomIn, nullptr);
+    QWidget *zoomBar = zoomIn->parentWidget();
+    const QRect zoomBarOnScreen(zoomBar->mapToGlobal(QPoint(0, 0)), zoomBar->size());
+    EXPECT_FALSE(detailWindow->frameGeometry().intersects(zoomBarOnScreen))
+        << "the detail window " << detailWindow->frameGeometry().x() << ','
+        << detailWindow->frameGeometry().y() << ' ' << detailWindow->frameGeometry().width() << 'x'
+        << detailWindow->frameGeometry().height() << " covers the zoom tools "
+        << zoomBarOnScreen.x() << ',' << zoomBarOnScreen.y() << ' ' << zoomBarOnScreen.width()
+        << 'x' << zoomBarOnScreen.height();
+    // the part alone, whole: nothing of the sheet around it is cut off at
+    // the window's edges
+    {
+        const QImage detailPicture = detailGear.viewport()->grab().toImage();
+        const QRgb background = detailPicture.pixel(0, 0);
+        int inked = 0;
+        for (int x = 0; x < detailPicture.width(); ++x) {
+            for (const int y : { 0, 1, detailPicture.height() - 2, detailPicture.height() - 1 })
+                inked += detailPicture.pixel(x, y) != background ? 1 : 0;
+        }
+        for (int y = 0; y < detailPicture.height(); ++y) {
+            for (const int x : { 0, 1, detailPicture.width() - 2, detailPicture.width() - 1 })
+                inked += detailPicture.pixel(x, y) != background ? 1 : 0;
+        }
+        EXPECT_EQ(inked, 0) << "the detail view is cut at its edges";
+    }
     const QString pictures = QString::fromUtf8(ZUB_JOURNEY_PICTURES);
     EXPECT_TRUE(detailWindow->grab().toImage().save(pictures + u"/cgm-detail-window.png"_s, "PNG"));
     SavePicture(u"cgm-drawing-detail-window"_s);

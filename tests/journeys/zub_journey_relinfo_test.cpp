@@ -32,6 +32,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -130,6 +131,40 @@ protected:
             .trimmed();
     }
 
+    // The key columns as the user sees them: the sections "Pos",
+    // "Materialnummer" and "Benennung" of the list's header, from the header
+    // down to the grid's bottom, in the coordinates of the widget.
+    // The shown columns "Pos", "Materialnummer" and "Benennung" of the list,
+    // with their captions.
+    static QList<std::pair<int, QString>> KeyColumns(TFormStdStueckListe &list)
+    {
+        QTableView *grid = list.Frame()->GridListe();
+        QHeaderView *header = grid->horizontalHeader();
+        QList<std::pair<int, QString>> keys;
+        for (int c = 0; c < header->count(); ++c) {
+            const QString caption
+                = grid->model()->headerData(c, Qt::Horizontal).toString().trimmed();
+            if (!header->isSectionHidden(c)
+                && QStringList { u"Pos"_s, u"Materialnummer"_s, u"Benennung"_s }.contains(caption))
+                keys.append({ c, caption });
+        }
+        EXPECT_EQ(keys.size(), 3) << "the list shows not all of its key columns";
+        return keys;
+    }
+
+    static QRect KeyColumnsIn(TFormStdStueckListe &list, QWidget &in)
+    {
+        QTableView *grid = list.Frame()->GridListe();
+        QHeaderView *header = grid->horizontalHeader();
+        QRect keys;
+        for (const auto &[c, caption] : KeyColumns(list)) {
+            const QRect section(header->mapTo(&in, QPoint(header->sectionViewportPosition(c), 0)),
+                QSize(header->sectionSize(c), header->height() + grid->viewport()->height()));
+            keys |= section;
+        }
+        return keys;
+    }
+
     // The notes list shown inside the host, null when none.
     static TFormStdNotizen *ShownNotes(QWidget *host)
     {
@@ -207,15 +242,45 @@ TEST_F(RelInfoJourney, Flyer_ShowsTheSelectedPartsSchematicItemsOnlyWhereThereAr
     EXPECT_TRUE(flyer->RollButton()->isEnabled());
     EXPECT_EQ(flyer->Caption(), u"Schaltplan"_s);
     ASSERT_TRUE(WaitUntil([&] { return shownLinks() && shownLinks()->rowCount() == items; }));
-    // inside the page, at its right, over the parts list
+    // inside the page, beside the list's key columns and never over them,
+    // on a small screen and on a large one; rows clicked below it are the
+    // rows the user meant
     const QRect inPage = flyer->geometry();
     EXPECT_TRUE(QRect(QPoint(0, 0), page->MainPanel()->size()).contains(inPage));
-    const QRect listInPage(list->MainPanel()->mapTo(page->MainPanel(), QPoint(0, 0)),
-        list->MainPanel()->size());
-    EXPECT_TRUE(listInPage.intersects(inPage));
-    EXPECT_GT(inPage.center().x(), page->MainPanel()->width() / 2);
+    EXPECT_FALSE(KeyColumnsIn(*list, *page->MainPanel()).intersects(inPage));
     // as wide as the catalogue gives it
     EXPECT_EQ(flyer->width(), 480);
+    const QSize original = window->size();
+    for (const QSize &size : { QSize(1024, 700), QSize(1600, 1000), original }) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        window->resize(size);
+        Settle();
+        ClickPartsListRow(*list, plain);
+        ASSERT_TRUE(WaitUntil([&] { return !flyer->isVisible(); }));
+        ClickPartsListRow(*list, linked);
+        ASSERT_TRUE(WaitUntil([&] { return flyer->isVisible() && flyer->IsDown(); }));
+        const QRect keys = KeyColumnsIn(*list, *page->MainPanel());
+        EXPECT_TRUE(QRect(QPoint(0, 0), page->MainPanel()->size()).contains(flyer->geometry()));
+        EXPECT_FALSE(keys.intersects(flyer->geometry()))
+            << "the flyer " << flyer->x() << ',' << flyer->y() << ' ' << flyer->width() << 'x'
+            << flyer->height() << " covers the key columns " << keys.x() << ',' << keys.y() << ' '
+            << keys.width() << 'x' << keys.height();
+        // the key columns whole in view, the list from its start (the row
+        // icons first), the text column at least as wide as its caption
+        QTableView *grid = list->Frame()->GridListe();
+        QHeaderView *header = grid->horizontalHeader();
+        EXPECT_EQ(header->sectionViewportPosition(header->logicalIndex(0)), 0)
+            << "the list is scrolled";
+        for (const auto &[c, caption] : KeyColumns(*list)) {
+            const int left = header->sectionViewportPosition(c);
+            EXPECT_GE(left, 0) << caption.toStdString();
+            EXPECT_LE(left + header->sectionSize(c), grid->viewport()->width())
+                << caption.toStdString() << " is cut at the list's right edge";
+            EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(caption))
+                << caption.toStdString();
+        }
+        SavePicture(u"relinfo_flyer_"_s + QString::number(size.width()));
+    }
 
     // back and forth: gone for the plain part, back for the linked one
     ClickPartsListRow(*list, plain);
@@ -340,8 +405,9 @@ TEST_F(RelInfoJourney, EmbeddedCommonInfo_BelowTheTreeFollowsTheSelectedRow)
     for (int r = 0; r < grid->GridModel()->rowCount(); ++r) {
         const QModelIndex value = grid->GridModel()->index(r, 1);
         const QString text = PlainText(value.data().toString());
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             EXPECT_EQ(value.data(Qt::ToolTipRole).toString(), text);
+        }
     }
     SavePicture(u"relinfo_embedded_common_info"_s);
 }

@@ -157,6 +157,25 @@ TEST_F(PrintJourney, AllDrawingsAndListThroughThePreviewIntoAPdfFile)
         ++checked;
     }
     EXPECT_GT(checked, 0);
+    // the list's column captions print in one size: none is shrunk to fit
+    // a column too narrow for it
+    {
+        const int listPage = sheets > 1 ? sheets : 1;
+        const QString pageText = texts[listPage];
+        const auto heightOf = [&](const QString &caption) {
+            const qsizetype at = pageText.indexOf(caption);
+            if (at < 0)
+                return 0.0;
+            return pdf.getSelectionAtIndex(listPage, int(at), int(caption.size()))
+                .boundingRectangle()
+                .height();
+        };
+        const double reference = heightOf(u"Materialnummer"_s);
+        const double unit = heightOf(u"Mengeneinheit"_s);
+        ASSERT_GT(reference, 0) << pageText.toStdString();
+        ASSERT_GT(unit, 0) << pageText.toStdString();
+        EXPECT_GT(unit, 0.9 * reference) << "the caption Mengeneinheit prints shrunk";
+    }
     SavePicture(u"print_parts_list_pdf"_s);
 
     // the first page of the file as the user would see it: the drawing

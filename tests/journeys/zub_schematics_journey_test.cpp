@@ -129,6 +129,33 @@ TEST_F(SchematicsJourney, HotspotFillsThePanels_PartLinkOpensItsPartsListEntry)
     const QString material = part->Record.ValueOrEmpty(u"EP_LINKPARTNO"_s);
     ASSERT_FALSE(material.isEmpty()) << "the motor's part names no material";
     SavePicture(u"schematics-item"_s);
+    // on a small screen and on a large one, the sheet fit to the window: the
+    // zoom tools stand beside the sheet, not over its title
+    const QSize original = window->size();
+    for (const QSize &size : { QSize(1024, 700), QSize(1600, 1000), original }) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        window->resize(size);
+        Settle();
+        QWidget *tools = nullptr;
+        for (QToolButton *button : window->findChildren<QToolButton *>(u"SpeedButtonZoomPlus"_s)) {
+            if (button->isVisible())
+                tools = button->parentWidget();
+        }
+        ASSERT_NE(tools, nullptr) << "the sheet shows no zoom tools";
+        TQKImgViewer *facade = page->Gear();
+        const QRect toolsRect(tools->mapTo(facade, QPoint(0, 0)), tools->size());
+        const QRect sheet(gear->mapTo(facade, gear->ImageToClient(QPoint(0, 0))),
+            gear->mapTo(facade,
+                gear->ImageToClient(QPoint(gear->GetImageWidth(), gear->GetImageHeight()))));
+        // the sheet's title stands in its top band
+        const QRect titleBand(sheet.topLeft(), QSize(sheet.width(), sheet.height() / 6));
+        EXPECT_FALSE(toolsRect.intersects(titleBand))
+            << "the zoom tools " << toolsRect.x() << ',' << toolsRect.y() << ' '
+            << toolsRect.width() << 'x' << toolsRect.height() << " cover the sheet's title at "
+            << titleBand.x() << ',' << titleBand.y() << ' ' << titleBand.width() << 'x'
+            << titleBand.height();
+        SavePicture(u"schematics-item-"_s + QString::number(size.width()));
+    }
 
     // the part's details, and in them the link to its parts-list position
     bool followed = false;

@@ -1,7 +1,8 @@
 // Settings looked at, not changed: the user opens every settings window, page
 // and dialog of the program on the demo (the quotation system's settings with
 // each of its pages, the language dialog, the price choice, the e-mail
-// options, the price import's settings, the print layouts), leaves each once
+// options, the price import's settings, the print layouts and the printer
+// setup of the catalogue layout), leaves each once
 // with OK and once with Abbrechen (a window without Abbrechen with its
 // "Schließen" and with the window's close button) without touching anything.
 // The catalogue's project file, the quotation project file and the user's
@@ -23,23 +24,31 @@
 #include "exchange/widgets/zub_price_import_dialog.h"
 #include "exchange/widgets/zub_price_import_wizard.h"
 #include "catalogue/zub_dbs.h"
+#include "controls/zub_param_list_box.h"
 #include "orders/zub_order_fields.h"
 #include "orders/zub_order_items.h"
 #include "orders/zub_order_lists.h"
 #include "print/editor/widgets/zub_print_layouts_form.h"
+#include "print/editor/widgets/zub_print_object_properties.h"
+#include "print/editor/widgets/zub_print_property_dlg_setup.h"
+#include "print/widgets/zub_select_printer.h"
+#include "print/zub_print_layout_objects.h"
 #include "quotation/widgets/zub_pricing_config.h"
 #include "quotation/widgets/zub_quotation_page.h"
 #include "quotation/widgets/zub_quotation_settings.h"
 #include "quotation/zub_order_prices.h"
 #include "quotation/zub_quotation_database.h"
 #include "ui/widgets/zub_button_panel.h"
+#include "ui/widgets/zub_task_dialog.h"
 #include "ui/zub_interaction.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QTextDocumentFragment>
 
 using namespace zubtest;
@@ -315,17 +324,29 @@ protected:
         EXPECT_TRUE(wizardShown) << "the price import's settings did not open";
     }
 
+    // The print layouts' window, opened from the options menu; null (with a
+    // failure) when it did not show.
+    TFormPrintLayouts *OpenPrintLayouts()
+    {
+        ClickMenuEntry(*window, u"mnu_PrintLayouts"_s);
+        TFormPrintLayouts *layouts = nullptr;
+        if (!WaitUntil([&] {
+                layouts = window->findChild<TFormPrintLayouts *>();
+                return layouts != nullptr && layouts->isVisible();
+            })) {
+            ADD_FAILURE() << "the print layouts did not open";
+            return nullptr;
+        }
+        Settle();
+        return layouts;
+    }
+
     // The print layouts' window (not modal), left with "Schließen" (OK) or
     // with its close button (Abbrechen).
     void LeavePrintLayouts(TLeave leave)
     {
-        ClickMenuEntry(*window, u"mnu_PrintLayouts"_s);
-        TFormPrintLayouts *layouts = nullptr;
-        ASSERT_TRUE(WaitUntil([&] {
-            layouts = window->findChild<TFormPrintLayouts *>();
-            return layouts != nullptr && layouts->isVisible();
-        })) << "the print layouts did not open";
-        Settle();
+        TFormPrintLayouts *layouts = OpenPrintLayouts();
+        ASSERT_NE(layouts, nullptr);
         const QPointer<TFormPrintLayouts> shown(layouts);
         if (leave == TLeave::Ok)
             QTest::mouseClick(layouts->ButtonPanel->GetButton(btSchliessen), Qt::LeftButton);
@@ -333,6 +354,80 @@ protected:
             layouts->close();
         EXPECT_TRUE(WaitUntil([&] { return shown.isNull() || !shown->isVisible(); }))
             << "the print layouts stay open after " << LeaveName(leave);
+        Settle();
+    }
+
+    // The printer setup of the demo's catalogue layout, from the print
+    // layouts' window: the setup's node chosen in the tree, its value clicked
+    // in the inspector; the dialog left with "Einstellungen" and OK in the
+    // printer choice (OK) or with "Abbruch" (Abbrechen); then the window
+    // closed with "Schließen".
+    void LeavePrinterSetup(TLeave leave)
+    {
+        TFormPrintLayouts *layouts = OpenPrintLayouts();
+        ASSERT_NE(layouts, nullptr);
+        const QPointer<TFormPrintLayouts> layoutsWindow(layouts);
+        QTreeWidget *tree = layouts->TreeNodes;
+        QTreeWidgetItem *setupNode = nullptr;
+        for (QTreeWidgetItemIterator it(tree); *it && setupNode == nullptr; ++it) {
+            if (dynamic_cast<TPrintDevSetup *>(TFormPrintLayouts::NodeOf(*it)))
+                setupNode = *it;
+        }
+        ASSERT_NE(setupNode, nullptr) << "the demo's layouts hold no printer setup";
+        tree->scrollToItem(setupNode);
+        QTest::mouseClick(
+            tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(setupNode).center());
+        Settle();
+        auto *inspector = qobject_cast<TFormPrintObjectProperties *>(layouts->PropertyForm());
+        ASSERT_NE(inspector, nullptr);
+        const int line = inspector->LineOfKey(u"Setup"_s);
+        ASSERT_GE(line, 0);
+        TQKMyHTMLListBox *list = inspector->ParameterList->ListBox();
+        list->scrollToItem(list->item(line));
+        const QRect link = list->FirstLinkRect(line);
+        ASSERT_FALSE(link.isEmpty());
+        bool shown = false;
+        bool choiceShown = false;
+        WhenModal<TFormPrintPropertyDlgSetup>([&](TFormPrintPropertyDlgSetup &dialog) {
+            shown = true;
+            Settle();
+            if (leave == TLeave::Cancel) {
+                QTest::mouseClick(dialog.BitBtn1, Qt::LeftButton);
+                return;
+            }
+            WhenModal<TFormQKPrinterSetupFileDlg>([&](TFormQKPrinterSetupFileDlg &choice) {
+                choiceShown = true;
+                Settle();
+                auto *box = choice.findChild<QDialogButtonBox *>();
+                ASSERT_NE(box, nullptr);
+                QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            });
+            QTest::mouseClick(dialog.Btn_Setup, Qt::LeftButton);
+            if (dialog.isVisible()) {
+                ADD_FAILURE() << "the printer setup stays open after OK";
+                dialog.reject();
+            }
+        });
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, link.center());
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+        Settle();
+        EXPECT_TRUE(shown) << "the printer setup did not open";
+        EXPECT_EQ(choiceShown, leave == TLeave::Ok) << "the printer choice";
+        if (layoutsWindow.isNull())
+            return;
+        // nothing was changed: closing asks nothing
+        WhenModal<TQKCustomTaskDialog>([&](TQKCustomTaskDialog &box) {
+            QStringList texts;
+            for (const QLabel *label : box.findChildren<QLabel *>())
+                texts << QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+            ADD_FAILURE() << "closing the untouched layouts asks: "
+                          << texts.join(u' ').simplified().toStdString();
+            box.reject();
+        });
+        QTest::mouseClick(layouts->ButtonPanel->GetButton(btSchliessen), Qt::LeftButton);
+        EXPECT_TRUE(WaitUntil([&] {
+            return layoutsWindow.isNull() || !layoutsWindow->isVisible();
+        })) << "the print layouts stay open";
         Settle();
     }
 
@@ -486,6 +581,12 @@ TEST_P(SettingsUntouchedJourney, EverySettingsWindowLeftUntouched_StoresNothing)
             SCOPED_TRACE("print layouts");
             const TStoredFiles before = Stored();
             LeavePrintLayouts(leave);
+            ExpectUnchanged(before, Stored());
+        }
+        {
+            SCOPED_TRACE("printer setup");
+            const TStoredFiles before = Stored();
+            LeavePrinterSetup(leave);
             ExpectUnchanged(before, Stored());
         }
     }

@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
+#include <QTabBar>
 #include <QTextDocumentFragment>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -110,13 +111,24 @@ TEST_F(UpdateJourney, DemoSource_UpdateInstalls_TheChangedPartShowsInThePartsLis
     EXPECT_FALSE(before.contains(newOrderNumber)) << "the update is still to come";
 
     SetNonInteractive(false);
-    // the update's report, which the demo shows after the run
-    // (the first time it asks where the reports are kept: the user names a
-    // folder of their own and saves it)
+    // the update's report, which the demo shows after the run: listed at
+    // once, where the update left it; the user then names a folder of their
+    // own on the storage page and saves it, to keep the reports
     const QString store = folder + u"/Updateberichte"_s;
     ASSERT_TRUE(QDir().mkpath(store));
     QStringList reports;
+    QStringList runReports;
+    bool listFirst = false;
+    bool showable = false;
     WhenModal<TFormShowUpdateReport>([&](TFormShowUpdateReport &form) {
+        listFirst = form.PG_Control->currentWidget() == form.tsh_ShowReport;
+        showable = form.Btn_show->isEnabled();
+        for (int i = 0; i < form.Lbx_Reports->count(); ++i)
+            runReports += form.Lbx_Reports->item(i)->text();
+        SaveWidgetPicture(form, u"update_report_mode0_first"_s);
+        QTabBar *tabs = form.PG_Control->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {},
+            tabs->tabRect(form.PG_Control->indexOf(form.tsh_Config)).center());
         QTest::keyClicks(form.Fne_UpdReportPath, store);
         QTest::mouseClick(form.Btn_Save, Qt::LeftButton);
         for (int i = 0; i < form.Lbx_Reports->count(); ++i)
@@ -143,6 +155,9 @@ TEST_F(UpdateJourney, DemoSource_UpdateInstalls_TheChangedPartShowsInThePartsLis
         [&] { return !log.isEmpty() && QApplication::activeModalWidget() == nullptr; }, 120000));
     EXPECT_EQ(rows, 1) << "the demo's source offers its update";
     EXPECT_TRUE(log.contains(u"Import beendet!"_s)) << log.toStdString();
+    EXPECT_TRUE(listFirst) << "the report window opened on its storage page";
+    EXPECT_TRUE(showable);
+    EXPECT_EQ(runReports, QStringList({ u"update/"_s + number }));
     EXPECT_EQ(reports, QStringList({ u"update/"_s + number }));
     EXPECT_TRUE(QFileInfo::exists(store + u"/update/"_s + number + u"/UpdateReport.html"_s));
     Settle();

@@ -282,6 +282,40 @@ TEST(UpdateReport, WithoutStore_OpensOnTheStoragePage_ShowDisabled)
     EXPECT_FALSE(form.Btn_show->isEnabled());
 }
 
+// After a run, without a store: the run's reports are listed where the
+// update left them and open from there; the list page can be chosen, and
+// nothing is stored.
+TEST(UpdateReport, WithoutStore_TheRunsReportsAreListedAndOpen)
+{
+    const TProjectFiles files;
+    const auto config = files.Open();
+    const QString unpacked = zubtest::NewFolder();
+    zubtest::WriteBytes(unpacked + u"/UpdateReport.html"_s, "<html>9</html>");
+    const QString withoutReport = zubtest::NewFolder();
+    const QMap<QString, QString> run { { u"9"_s, unpacked }, { u"10"_s, withoutReport } };
+
+    TFormShowUpdateReport form;
+    form.SetConfig(config.get());
+    form.SetReports(&run);
+    EXPECT_FALSE(form.Configured());
+    EXPECT_EQ(form.PG_Control->currentWidget(), form.tsh_ShowReport);
+    EXPECT_TRUE(form.Btn_show->isEnabled());
+    ASSERT_EQ(form.Lbx_Reports->count(), 1);
+    EXPECT_EQ(form.Lbx_Reports->item(0)->text(), u"update/9"_s);
+    // the storage page and back: the list stays choosable
+    form.PG_Control->setCurrentWidget(form.tsh_Config);
+    form.PG_Control->setCurrentWidget(form.tsh_ShowReport);
+    EXPECT_EQ(form.PG_Control->currentWidget(), form.tsh_ShowReport);
+
+    TOpened opened;
+    form.Lbx_Reports->item(0)->setCheckState(Qt::Checked);
+    QTest::mouseClick(form.Btn_show, Qt::LeftButton);
+    ASSERT_EQ(opened.files.size(), 1);
+    EXPECT_EQ(
+        QDir::cleanPath(opened.files.first()), QDir::cleanPath(unpacked + u"/UpdateReport.html"_s));
+    EXPECT_TRUE(config->ReadFileName(DestUpdateReportFolderKey.toString(), QString()).isEmpty());
+}
+
 TEST(UpdateReport, AStoreTakesTheReportsOfTheRun_AndListsThem)
 {
     const TProjectFiles files;

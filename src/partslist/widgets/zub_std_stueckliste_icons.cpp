@@ -4,6 +4,7 @@
 #include "model/zub_parts_list_layout.h"
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
+#include "config/zub_user_settings.h"
 #include "documents/widgets/zub_links_to_doku.h"
 #include "foundation/core/zub_clock.h"
 #include "foundation/core/zub_exception.h"
@@ -53,6 +54,88 @@ QString HtmlValue(const QString &text)
 bool DokuLinksShown(TZubConfig *config)
 {
     return !config || config->ReadBool(u"DATABASE\\Doku\\DokuShowDokuLinks"_s, true);
+}
+
+// The rectangle of the list's key columns (the row icons, the position,
+// the material number and the text), from the header down to the grid's
+// bottom, in the coordinates of the widget the flyer floats in; empty while
+// none of them shows.
+QRect KeyColumnsIn(const TFormStdStueckListe &list, const QWidget &owner)
+{
+    QTableView *grid = list.Frame() != nullptr ? list.Frame()->GridListe() : nullptr;
+    if (grid == nullptr || !grid->isVisible())
+        return QRect();
+    QList<int> columns { PartsColumn::Icons, list.TextNumberColumn() };
+    for (const QString &field : { list.Layout().KeyFeld, u"MAT.M_MATNR"_s, u"KATALOG.K_MATNR"_s }) {
+        const int column = field.isEmpty() ? 0 : list.ColumnOfField(field);
+        if (column > 0)
+            columns.append(column);
+    }
+    const QHeaderView *header = grid->horizontalHeader();
+    QRect keys;
+    for (const int column : std::as_const(columns)) {
+        if (column < 0 || column >= header->count() || header->isSectionHidden(column))
+            continue;
+        const int x = header->sectionViewportPosition(column);
+        const QRect section(x, 0, header->sectionSize(column), grid->viewport()->height());
+        keys |= section.intersected(grid->viewport()->rect());
+    }
+    if (keys.isEmpty())
+        return QRect();
+    // from the top of the header down
+    keys.setTop(-header->height());
+    return QRect(grid->viewport()->mapTo(&owner, keys.topLeft()), keys.size());
+}
+
+// Where the flyer of that size stands in the owner without covering the
+// key columns: right of them at the list's top, else left of them, else
+// above or below them, inside the list's own panel where it can; where
+// none of these fits, the place that covers the least of them.
+QPoint FlyerPlaceBesideKeyColumns(
+    const TFormStdStueckListe &list, const QWidget &owner, const QSize &size)
+{
+    const int gap = 3;
+    int listTop = gap;
+    for (const QWidget *at = list.MainPanel(); at != nullptr && at != &owner;
+         at = at->parentWidget())
+        listTop += at->y();
+    const QRect area = owner.rect();
+    const QRect keys = KeyColumnsIn(list, owner);
+    const QPoint topRight(area.width() - size.width() - 8, listTop);
+    if (keys.isEmpty())
+        return topRight;
+    const QList<QPoint> places {
+        QPoint(std::max(keys.right() + 1 + gap, topRight.x()), listTop),
+        QPoint(keys.left() - gap - size.width(), listTop),
+        QPoint(area.width() - size.width() - 8, keys.top() - gap - size.height()),
+        QPoint(area.width() - size.width() - 8, keys.bottom() + 1 + gap),
+    };
+    // over the list's own drawing rather than over the tree beside it
+    const QRect listArea(list.MainPanel()->mapTo(&owner, QPoint(0, 0)), list.MainPanel()->size());
+    for (const QRect &bounds : { listArea.intersected(area), area }) {
+        for (const QPoint &place : places) {
+            const QRect flyer(place, size);
+            if (bounds.contains(flyer) && !flyer.intersects(keys))
+                return place;
+        }
+    }
+    QPoint best = places.front();
+    qint64 leastCovered = -1;
+    for (const QPoint &place : places) {
+        const QRect flyer(place, size);
+        // what stays of it inside the owner
+        QRect inside = flyer;
+        inside.moveLeft(std::clamp(flyer.left(), 0, std::max(0, area.width() - size.width())));
+        inside.moveTop(std::clamp(flyer.top(), 0, std::max(0, area.height() - size.height())));
+        const QRect covered = inside.intersected(keys);
+        const qint64 coveredArea
+            = covered.isEmpty() ? 0 : qint64(covered.width()) * covered.height();
+        if (leastCovered < 0 || coveredArea < leastCovered) {
+            leastCovered = coveredArea;
+            best = inside.topLeft();
+        }
+    }
+    return best;
 }
 
 } // namespace
@@ -325,8 +408,8 @@ void TFormStdStueckListe::SetupRelInfoFlyer()
         // its title names the page: the window's own caption goes
         m_relInfoFlyer->SetParent(owner);
         m_relInfoFlyer->hide();
-        // without a stored place: the top right corner of the list, inside
-        // the panel the flyer floats in
+        // without a stored place: beside the list's key columns, never over
+        // them, inside the panel the flyer floats in
         m_relInfoFlyer->OnGetDefaultPosition = [this](int &left, int &top) {
             QWidget *owner = m_relInfoFlyer->parentWidget();
             if (owner == nullptr) {
@@ -334,10 +417,22 @@ void TFormStdStueckListe::SetupRelInfoFlyer()
                 top = 8;
                 return;
             }
-            left = owner->width() - m_relInfoFlyer->width() - 8;
-            top = 3;
-            for (QWidget *at = MainPanel(); at != nullptr && at != owner; at = at->parentWidget())
-                top += at->y();
+            // its size rolled down, as the user keeps it
+            QSize size(m_relInfoFlyer->width(),
+                m_relInfoFlyer->IsDown() ? m_relInfoFlyer->height()
+                                         : m_relInfoFlyer->RestoreHeight());
+            try {
+                TZubUserSettings *settings = GetUserSettings();
+                const int width = settings->GetInteger(UserSetting::RelInfoFlyerWidth);
+                const int height = settings->GetInteger(UserSetting::RelInfoFlyerHeight);
+                if (width != -1 && height != -1)
+                    size = QSize(width, height);
+            } catch (const QKException &) {
+                // no user settings yet: the size it has
+            }
+            const QPoint at = FlyerPlaceBesideKeyColumns(*this, *owner, size);
+            left = at.x();
+            top = at.y();
         };
     }
     TZubConfig *config = GetConfig();

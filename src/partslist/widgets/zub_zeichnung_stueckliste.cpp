@@ -49,6 +49,84 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
+// The text column of the list and the smallest width it gives up to: its
+// caption's; -1 without one.
+int TextColumnOf(const QTableView &grid, const TColDescriptions &columns)
+{
+    const QHeaderView *header = grid.horizontalHeader();
+    for (int c = PartsColumn::FirstLayoutColumn; c < columns.Count() && c < header->count(); ++c) {
+        const TColDescription &column = *columns.GetItem(c);
+        if (column.Visible && !header->isSectionHidden(c) && column.FieldName == u"M_TEXTNR"_s)
+            return c;
+    }
+    return -1;
+}
+
+int CaptionWidth(const QTableView &grid, int column)
+{
+    const QHeaderView *header = grid.horizontalHeader();
+    return header->fontMetrics().horizontalAdvance(
+               header->model()->headerData(column, Qt::Horizontal).toString())
+        + 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+}
+
+} // namespace
+
+// The width the list needs beside the drawing to show its key columns side
+// by side, the text column at its caption's width; 0 without a text column.
+int KeyColumnsMinimumWidth(const QTableView &grid, const TColDescriptions &columns)
+{
+    const int text = TextColumnOf(grid, columns);
+    if (text < 0)
+        return 0;
+    // the widths the layout gives, whatever the header shows at the moment
+    const QHeaderView *header = grid.horizontalHeader();
+    int width = 0;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int c = header->logicalIndex(visual);
+        if (c == text)
+            break;
+        if (c < columns.Count() && columns.GetItem(c)->Visible)
+            width += c == PartsColumn::Icons || columns.GetItem(c)->Width <= 0
+                ? header->sectionSize(c)
+                : columns.GetItem(c)->Width;
+    }
+    return width + std::min(CaptionWidth(grid, text), columns.GetItem(text)->Width)
+        + grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &grid)
+        + 2 * grid.frameWidth();
+}
+
+namespace
+{
+
+// On a narrow list the text column gives up width down to its caption, so
+// that the columns before it (the row icons, the position, the material
+// number) and the text still show side by side; wide enough again, it takes
+// its layout width back. The layout's widths stay as they are.
+void FitKeyColumns(QTableView &grid, const TColDescriptions &columns)
+{
+    QHeaderView *header = grid.horizontalHeader();
+    const int text = TextColumnOf(grid, columns);
+    if (text < 0 || columns.GetItem(text)->Width <= 0)
+        return;
+    // what stands left of the text column, in the header's order
+    int before = 0;
+    for (int visual = 0; visual < header->visualIndex(text); ++visual) {
+        const int c = header->logicalIndex(visual);
+        if (!header->isSectionHidden(c))
+            before += header->sectionSize(c);
+    }
+    const int natural = columns.GetItem(text)->Width;
+    const int caption = CaptionWidth(grid, text);
+    const int room = grid.viewport()->width() - before;
+    const int wanted = std::clamp(room, std::min(caption, natural), natural);
+    if (header->sectionSize(text) != wanted)
+        header->resizeSection(text, wanted);
+    // fitting from the list's start, the list shows from its start
+    if (before + wanted <= grid.viewport()->width())
+        grid.horizontalScrollBar()->setValue(0);
+}
+
 // The lines of a display text once its HTML is removed. Only a CR, a <br>
 // or a character reference to a CR ("&#13;", "&#013;" ...) can give it a
 // line break.
@@ -504,6 +582,8 @@ void TFormZeichnungStueckliste::ApplyColumnLayout()
             header->resizeSection(c, column.Width);
         header->setSectionResizeMode(c, c == 0 ? QHeaderView::Fixed : QHeaderView::Interactive);
     }
+    if (!m_userResized)
+        FitKeyColumns(*m_grid, m_columns);
     m_settingWidths = false;
 }
 
@@ -636,7 +716,16 @@ void TFormZeichnungStueckliste::FitIconColumn()
     int width = 10;
     for (const auto &row : m_rows)
         width = std::max(width, row->IconWidth());
+    const int before = m_grid->horizontalHeader()->sectionSize(0);
     SetColumnWidth(0, width + 10);
+    if (m_userResized)
+        return;
+    // the room the key columns need beside the drawing changed with the icons
+    if (before != width + 10 && m_listBeside)
+        SizeListSide();
+    m_settingWidths = true;
+    FitKeyColumns(*m_grid, m_columns);
+    m_settingWidths = false;
 }
 
 void TFormZeichnungStueckliste::WidenIconColumnFor(int row)
@@ -1210,6 +1299,15 @@ bool TFormZeichnungStueckliste::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::Paint:
             PaintingRows(static_cast<QPaintEvent *>(event)->rect());
+            break;
+        case QEvent::Resize:
+            // the columns sized for the room the list has, unless the user
+            // sized them
+            if (!m_userResized) {
+                m_settingWidths = true;
+                FitKeyColumns(*m_grid, m_columns);
+                m_settingWidths = false;
+            }
             break;
         case QEvent::MouseButtonRelease: {
             auto *mouse = static_cast<QMouseEvent *>(event);

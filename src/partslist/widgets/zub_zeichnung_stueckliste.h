@@ -53,6 +53,11 @@ struct THotspotValues {
     QString ExtInfo;
 };
 
+// The width the list needs beside the drawing to show its row icons,
+// position, material number and text side by side, the text at its
+// caption's width; 0 without a text column.
+int KeyColumnsMinimumWidth(const QTableView &grid, const TColDescriptions &columns);
+
 class TFormZeichnungStueckliste : public TZubForm
 {
     Q_OBJECT

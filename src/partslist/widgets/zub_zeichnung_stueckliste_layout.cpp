@@ -212,7 +212,13 @@ void TFormZeichnungStueckliste::SizeListSide()
     if (percent <= 0 || percent >= 100)
         percent = m_listBeside ? 60 : 80;
     const int total = m_listBeside ? m_panelMain->width() : m_panelMain->height();
-    const int drawing = int(std::lround(total * percent / 100.0));
+    int drawing = int(std::lround(total * percent / 100.0));
+    // beside a drawing on a narrow window the list keeps the room for its
+    // key columns, as long as the drawing keeps 40 percent
+    if (m_listBeside)
+        drawing = std::min(drawing,
+            std::max(int(std::lround(total * 0.4)),
+                total - ListSplitterWidth - KeyColumnsMinimumWidth(*m_grid, m_columns)));
     m_splitter->setSizes({ drawing, std::max(0, total - drawing - ListSplitterWidth) });
     ApplyColumnLayout();
 }

@@ -51,6 +51,20 @@ QStringList SubFolders(const QString &folder)
     return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
 }
 
+// The numbers of this run's updates whose report lies in the folder the
+// update left it in.
+QStringList RunReports(const QMap<QString, QString> &reports)
+{
+    QStringList numbers;
+    for (auto it = reports.cbegin(); it != reports.cend(); ++it) {
+        if (QFileInfo(ReportOf(it.value())).isFile())
+            numbers.append(it.key());
+    }
+    return numbers;
+}
+
+const QString StoreFolderName = u"update"_s;
+
 } // namespace
 
 QString GetUpdateReportsFolder(TZubConfig &config)
@@ -235,16 +249,15 @@ void TFormShowUpdateReport::SetReports(const QMap<QString, QString> *reports)
     Fne_UpdReportPath->setText(
         GetConfig()->ReadFileName(DestUpdateReportFolderKey.toString(), QString()));
     m_configured = !Folder().isEmpty();
-    if (m_configured) {
+    if (m_configured)
         CopyReports();
-        FillList();
-    }
+    FillList();
     SelectPage();
 }
 
 void TFormShowUpdateReport::CopyReports()
 {
-    const QString store = Folder() + u"/update"_s;
+    const QString store = Folder() + u'/' + StoreFolderName;
     for (auto it = m_reports.cbegin(); it != m_reports.cend(); ++it) {
         const QDir source(it.value());
         // the number names a folder of the store and nothing outside it
@@ -268,7 +281,12 @@ void TFormShowUpdateReport::CopyReports()
 void TFormShowUpdateReport::FillList()
 {
     Lbx_Reports->clear();
-    for (const QString &number : SubFolders(Folder() + u"/update"_s)) {
+    // without a folder of their own: this run's reports where the update
+    // left them, to be read at once; the storage page keeps them for later
+    m_listedFromRun = !m_configured;
+    const QStringList numbers
+        = m_configured ? SubFolders(Folder() + u'/' + StoreFolderName) : RunReports(m_reports);
+    for (const QString &number : numbers) {
         auto *item = new QListWidgetItem(u"update/"_s + number, Lbx_Reports);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
@@ -278,8 +296,9 @@ void TFormShowUpdateReport::FillList()
 
 void TFormShowUpdateReport::SelectPage()
 {
-    Btn_show->setEnabled(m_configured);
-    PG_Control->setCurrentWidget(m_configured ? tsh_ShowReport : tsh_Config);
+    const bool listed = m_configured || !RunReports(m_reports).isEmpty();
+    Btn_show->setEnabled(listed);
+    PG_Control->setCurrentWidget(listed ? tsh_ShowReport : tsh_Config);
 }
 
 void TFormShowUpdateReport::ShowSelected()
@@ -288,7 +307,9 @@ void TFormShowUpdateReport::ShowSelected()
         QListWidgetItem *item = Lbx_Reports->item(i);
         if (item->checkState() != Qt::Checked && !item->isSelected())
             continue;
-        const QString report = ReportOf(QDir(Folder()).filePath(item->text()));
+        const QString report = m_listedFromRun
+            ? ReportOf(m_reports.value(item->text().section(u'/', 1)))
+            : ReportOf(QDir(Folder()).filePath(item->text()));
         if (QFileInfo(report).isFile())
             OpenDocument(report);
     }
@@ -333,8 +354,9 @@ void TFormShowUpdateReport::SaveFolder()
 void TFormShowUpdateReport::PageChanged()
 {
     m_configured = !Folder().isEmpty() && QFileInfo(Folder()).isDir();
-    Btn_show->setEnabled(m_configured);
-    if (!m_configured && PG_Control->currentWidget() != tsh_Config)
+    const bool listed = m_configured || !RunReports(m_reports).isEmpty();
+    Btn_show->setEnabled(listed);
+    if (!listed && PG_Control->currentWidget() != tsh_Config)
         SelectPage();
 }
 

@@ -94,6 +94,8 @@ private:
 
     QMap<QString, QString> m_reports;
     bool m_configured = false;
+    // the list shows this run's reports where the update left them
+    bool m_listedFromRun = false;
 };
 
 // Mode 1: the window over the updates handed in (none: an empty list).

@@ -129,6 +129,15 @@ void TFormBaseImageViewer::LayoutTools()
 
 void TFormBaseImageViewer::PlaceToolsPanel()
 {
+    // The zoom tools get a strip of their own at the top or the bottom, so
+    // that a drawing fit to the window (its title, its title block) lies
+    // beside them and not under them; with the overview, shown on demand,
+    // the tools float over the drawing.
+    const bool bottom = ToolsCorner() == 3 || ToolsCorner() == 4;
+    const int strip = m_panelTools->isHidden() || PanWindowShown()
+        ? 0
+        : m_toolBarPicture->mapTo(m_panelTools, QPoint(0, m_toolBarPicture->height())).y();
+    m_gear->SetGearMargins(bottom ? QMargins(0, 0, 0, strip) : QMargins(0, strip, 0, 0));
     // The tools stay clear of the drawing's scroll bars in every corner.
     const int bar = m_gear->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_gear);
     const QRect client = m_gear->rect();
@@ -137,8 +146,8 @@ void TFormBaseImageViewer::PlaceToolsPanel()
     int top = 0;
     if (ToolsCorner() == 2 || ToolsCorner() == 4)
         left = client.width() - size.width() - bar;
-    if (ToolsCorner() == 3 || ToolsCorner() == 4)
-        top = client.height() - size.height() - bar;
+    if (bottom)
+        top = client.height() - size.height() - (strip > 0 ? 0 : bar);
     m_panelTools->move(left, top);
     m_panelTools->raise();
 }
@@ -217,7 +226,8 @@ void TFormBaseImageViewer::UpdateDetailBounds()
 {
     if (!(m_gear->GetCapabilities() & TQKImageView::capDetailWindow))
         return;
-    QPoint origin = m_gear->mapToGlobal(QPoint(0, 0));
+    // beside the viewer's own tools, not over them
+    QPoint origin = m_gear->mapToGlobal(m_gear->GearRect().topLeft());
     if (m_gear->GetCapabilities() & TQKImageView::capOwnToolbar)
         origin.ry() += m_gear->GetToolbarHeight();
     m_gear->SetDetailLeft(origin.x());

@@ -189,7 +189,7 @@ void TQKImgViewer::DisconnectGear(TQKImageView *gear)
 void TQKImgViewer::ConnectGear(TQKImageView *gear)
 {
     gear->setParent(this);
-    gear->setGeometry(rect());
+    gear->setGeometry(GearRect());
 
     connect(gear, &TQKImageView::MouseDown, this, &TQKImgViewer::MouseDown);
     connect(gear, &TQKImageView::MouseMove, this, &TQKImgViewer::MouseMove);
@@ -768,7 +768,16 @@ void TQKImgViewer::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     if (m_gear)
-        m_gear->setGeometry(rect());
+        m_gear->setGeometry(GearRect());
+}
+
+void TQKImgViewer::SetGearMargins(const QMargins &margins)
+{
+    if (margins == m_gearMargins)
+        return;
+    m_gearMargins = margins;
+    if (m_gear)
+        m_gear->setGeometry(GearRect());
 }
 
 void TQKImgViewer::contextMenuEvent(QContextMenuEvent *event)

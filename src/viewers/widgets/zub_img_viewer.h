@@ -26,6 +26,7 @@
 #include "foundation/containers/zub_maps.h"
 
 #include <QFrame>
+#include <QMargins>
 #include <QMenu>
 #include <QPointer>
 
@@ -57,6 +58,12 @@ public:
     void ReleaseGear();
     bool HasGear() const { return m_gear != nullptr; }
     TQKImageView *Gear() const { return m_gear; }
+    // The room the gear leaves free at the facade's edges (the strip the
+    // viewer's own tools sit in); none at first.
+    QMargins GearMargins() const { return m_gearMargins; }
+    void SetGearMargins(const QMargins &margins);
+    // Where the gear lies inside the facade.
+    QRect GearRect() const { return rect().marginsRemoved(m_gearMargins); }
     TGearClass GearClass() const { return m_gearClass; }
     TQKImageView *ParkedGear() const { return m_parkedGear; }
     // A raster gear made ahead, hidden, while another kind of drawing is
@@ -210,6 +217,7 @@ private:
     template <typename Signal> bool Listened(Signal signal) const;
 
     QPointer<TQKImageView> m_gear;
+    QMargins m_gearMargins;
     // the keyboard's place shown around the drawing while it has the focus
     QPointer<QFocusFrame> m_focusFrame;
     TGearClass m_gearClass = TGearClass::None;

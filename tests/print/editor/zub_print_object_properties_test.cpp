@@ -129,8 +129,9 @@ TEST_F(PrintObjectProperties, Lines_OnlyWhatEverySelectedNodeShows_SortedWithBla
     QStringList sorted = lines;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(lines, sorted);
-    // the empty name shows three blanks
-    EXPECT_EQ(LineValue(inspector, u"Name"_s), u"   "_s);
+    // the empty name shows an ellipsis to click on, not a link of blanks
+    // (drawn as underscores)
+    EXPECT_EQ(LineValue(inspector, u"Name"_s), QString(QChar(0x2026)));
 
     inspector.SetNodes({ text, hidden });
     EXPECT_EQ(inspector.LineOfKey(u"BackColor"_s), -1);

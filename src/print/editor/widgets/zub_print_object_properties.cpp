@@ -26,9 +26,11 @@ constexpr double SpinMinimum = 0;
 constexpr double SpinMaximum = 10000;
 constexpr int SpinMaxLength = 5;
 
+// An empty value shows an ellipsis to click on: blanks drawn as a link
+// look like a row of underscores.
 QString ValueOrBlanks(const QString &text)
 {
-    return text.isEmpty() ? u"   "_s : text;
+    return text.trimmed().isEmpty() ? QString(QChar(0x2026)) : text;
 }
 
 } // namespace

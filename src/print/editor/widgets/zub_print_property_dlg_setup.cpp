@@ -97,6 +97,8 @@ void TFormPrintPropertyDlgSetup::BtnSetupClick()
     }
     const int result = EditSetupFile ? EditSetupFile(fileName) : mrCancel;
     if (result == mrOk) {
+        const QString dataBefore = m_property->DataB64;
+        const QString nameBefore = m_property->Name;
         if (QFile::exists(fileName)) {
             try {
                 m_property->DataB64 = FileToBase64(fileName);
@@ -108,7 +110,9 @@ void TFormPrintPropertyDlgSetup::BtnSetupClick()
         }
         QFile::remove(fileName);
         m_property->Name = ed_SetupName->text();
-        done(mrOk);
+        // confirmed as it was: nothing of the layout changed
+        const bool changed = m_property->DataB64 != dataBefore || m_property->Name != nameBefore;
+        done(changed ? mrOk : mrCancel);
         return;
     }
     QFile::remove(fileName);

@@ -56,7 +56,9 @@ void TfrmIsoViewDetailWindow::IsolateThese(const QStringList &ids)
             objects.append(node);
     }
     IsolateObjects(objects);
-    // the isolated objects fill the window
+    // the isolated objects alone fill the window, not cut-off pieces of the
+    // sheet around them
+    m_gear->SetPaintedObjects(objects);
     m_gear->ZoomToObjects(objects);
     m_gear->Refresh(false);
 }

@@ -241,13 +241,39 @@ void TQKIsoViewGear::RenderCache()
             std::sqrt(
                 std::abs(CgmLayout(picture, kLayoutDpi, qint64(1) << 40).ToPixels.determinant())));
     const std::vector<bool> shown = model->ShownObjects();
+    const std::vector<bool> &painted = m_paintedObjects;
     PaintCgmShapes(
         painter, picture, layout,
-        [&shown](const TCgmShape &shape) {
-            return shape.Object < 0 || size_t(shape.Object) >= shown.size()
-                || shown[size_t(shape.Object)];
+        [&shown, &painted](const TCgmShape &shape) {
+            const bool object = shape.Object >= 0 && size_t(shape.Object) < shown.size();
+            if (!painted.empty())
+                return object && size_t(shape.Object) < painted.size()
+                    && painted[size_t(shape.Object)] && shown[size_t(shape.Object)];
+            return !object || shown[size_t(shape.Object)];
         },
         nullptr);
+}
+
+void TQKIsoViewGear::SetPaintedObjects(const QList<I3DNode *> &objects)
+{
+    m_paintedObjects.clear();
+    const TCgmModel *model = CgmModel();
+    if (model && !objects.isEmpty()) {
+        const TCgmPicture &picture = model->Picture();
+        m_paintedObjects.assign(picture.Objects.size(), false);
+        for (I3DNode *node : objects) {
+            const int object = model->ObjectOfNode(node);
+            if (object >= 0 && size_t(object) < m_paintedObjects.size())
+                m_paintedObjects[size_t(object)] = true;
+        }
+        // with everything inside them
+        for (size_t i = 0; i < picture.Objects.size(); ++i) {
+            const int parent = picture.Objects[i].Parent;
+            if (parent >= 0 && size_t(parent) < i && m_paintedObjects[size_t(parent)])
+                m_paintedObjects[i] = true;
+        }
+    }
+    DrawingChanged();
 }
 
 void TQKIsoViewGear::ZoomToObjects(const QList<I3DNode *> &objects)
@@ -583,7 +609,12 @@ void TQKIsoViewGear::SetDetailWindowVisible(bool visible)
                 m_detailWindow->SetParameter(name, value);
         }
     }
+    const bool placed = m_detailWindow->isVisible();
     m_detailWindow->show();
+    // its frame, title bar included, at the place given: nothing of it over
+    // the tools above that place
+    if (!placed)
+        m_detailWindow->move(DetailLeft(), DetailTop());
     if (!m_detailWindow->IsLoaded())
         m_detailWindow->Load(fileName, m_streamData);
     const QList<I3DNode *> marked = HighlightedObjects();

@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QTransform>
 
+#include <vector>
+
 class TCgmModel;
 
 // One CGM object bound to a link: the object and the link's index.
@@ -76,6 +78,10 @@ public:
     // Zooms so that the objects (with everything inside them) fill most of
     // the view, at zoom 100 at least; the whole picture without objects.
     void ZoomToObjects(const QList<I3DNode *> &objects);
+    // Only these objects and what lies inside them are painted, not the
+    // sheet around them (frame, title, the assemblies' own lines): the detail
+    // window's view of its parts. An empty list paints the whole drawing.
+    void SetPaintedObjects(const QList<I3DNode *> &objects);
     // The objects drawn highlighted, in order.
     QList<I3DNode *> HighlightedObjects() const;
     // The objects this gear hid.
@@ -116,6 +122,8 @@ private:
     // the VDC point in the middle of the view (above zoom 100)
     QPointF m_centre;
     bool m_centreSet = false;
+    // the objects painted alone (SetPaintedObjects); empty: all
+    std::vector<bool> m_paintedObjects;
     QImage m_cache;
     bool m_cacheValid = false;
     QPoint m_pressPos;
