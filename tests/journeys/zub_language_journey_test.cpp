@@ -508,7 +508,8 @@ TEST_F(LanguageJourney, OrderDates_FollowTheInterfaceLanguage)
 
 // Numbers follow the interface language: a parts list shows the quantity
 // the catalogue stores as "7,1" and the price of the same row with the
-// German decimal comma, and after the switch to English both with a point.
+// German decimal comma; after the switch to English the open list shows
+// both with a point.
 TEST_F(LanguageJourney, PartsListNumbers_FollowTheInterfaceLanguage)
 {
     // a row of the demo with a quantity that has decimals and a priced part
@@ -533,9 +534,16 @@ TEST_F(LanguageJourney, PartsListNumbers_FollowTheInterfaceLanguage)
     }
     ASSERT_FALSE(assembly.isEmpty()) << "the demo has no quantity with decimals";
 
-    // the quantity and price cells of the row, as the user reads them
-    const auto shown = [&](QString &shownQuantity, QString &shownPrice) {
-        TFormStdStueckListe *list = WalkToAssembly(*window, assembly, DemoVersion());
+    // the quantity and price cells of the row, as the user reads them: first
+    // on the way down to the assembly, then in the list that stays open
+    const auto shown = [&](bool walk, QString &shownQuantity, QString &shownPrice) {
+        TFormStdStueckListe *list = nullptr;
+        if (walk) {
+            list = WalkToAssembly(*window, assembly, DemoVersion());
+        } else if (TMainPartsListPage *page = FirstPartsListPage(*window)) {
+            list = page->PartsList();
+            ASSERT_TRUE(WaitUntil([&] { return list->Frame()->RowCount() > 0; }));
+        }
         ASSERT_NE(list, nullptr);
         TFormZeichnungStueckliste &frame = *list->Frame();
         int quantityColumn = -1;
@@ -561,6 +569,9 @@ TEST_F(LanguageJourney, PartsListNumbers_FollowTheInterfaceLanguage)
                 shownQuantity = plain(row, quantityColumn);
                 shownPrice = plain(row, priceColumn);
                 ClickPartsListRow(*list, row);
+                // the price in view beside the quantity
+                frame.GridListe()->scrollTo(frame.GridListe()->model()->index(row, priceColumn));
+                SettleEvents();
                 return;
             }
         }
@@ -575,7 +586,7 @@ TEST_F(LanguageJourney, PartsListNumbers_FollowTheInterfaceLanguage)
     ASSERT_EQ(GetLanguage(), u"DE"_s);
     QString germanQuantity;
     QString germanPrice;
-    ASSERT_NO_FATAL_FAILURE(shown(germanQuantity, germanPrice));
+    ASSERT_NO_FATAL_FAILURE(shown(true, germanQuantity, germanPrice));
     EXPECT_EQ(germanQuantity, quantity);
     EXPECT_TRUE(priceWith(u',').match(germanPrice).hasMatch()) << germanPrice.toStdString();
     SavePicture(u"language-numbers-german"_s);
@@ -583,7 +594,7 @@ TEST_F(LanguageJourney, PartsListNumbers_FollowTheInterfaceLanguage)
     SwitchTo(u"EN"_s);
     QString englishQuantity;
     QString englishPrice;
-    ASSERT_NO_FATAL_FAILURE(shown(englishQuantity, englishPrice));
+    ASSERT_NO_FATAL_FAILURE(shown(false, englishQuantity, englishPrice));
     EXPECT_EQ(englishQuantity, QString(quantity).replace(u',', u'.'));
     EXPECT_TRUE(priceWith(u'.').match(englishPrice).hasMatch()) << englishPrice.toStdString();
     QString germanDigits = germanPrice;
