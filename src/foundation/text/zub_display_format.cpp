@@ -1,5 +1,7 @@
 #include "foundation/text/zub_display_format.h"
 
+#include "foundation/text/zub_string_utils.h"
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -45,15 +47,10 @@ QString LocalizedDigits(QString fixed, const QLocale &locale, bool grouped)
     return text;
 }
 
+// Not empty and only the digits 0-9.
 bool AllDigits(QStringView text)
 {
-    if (text.isEmpty())
-        return false;
-    for (const QChar ch : text) {
-        if (ch < u'0' || ch > u'9')
-            return false;
-    }
-    return true;
+    return IsDigitsText(text) && !text.startsWith(u'-');
 }
 
 // Whole-number digits with the separator between groups of three.
