@@ -31,6 +31,7 @@ struct TShownCase {
     QString stored; // the stored "7,1"
     QString date; // 31 December 2026
     QString formatted; // WideFormat "%.2f" with the display settings
+    QString dateTime; // 31 December 2026, 08:05:09
 };
 
 class DisplayFormatShown : public testing::TestWithParam<TShownCase>
@@ -55,6 +56,9 @@ TEST_P(DisplayFormatShown, Texts_FollowTheInterfaceLanguage)
     EXPECT_EQ(FormatDateTime(
                   u"ddddd"_s, QDateTime(QDate(2026, 12, 31), QTime(8, 5)), DisplayFormatSettings()),
         c.date);
+    EXPECT_EQ(DisplayDateTimeText(QDateTime(QDate(2026, 12, 31), QTime(8, 5, 9))), c.dateTime);
+    EXPECT_EQ(DisplayTimeText(QTime(8, 5, 9)), c.dateTime.section(u' ', 1));
+    EXPECT_EQ(DisplayDateText(QDate()), QString());
     // what is no number stays as the catalogue has it
     EXPECT_EQ(DisplayStoredNumber(u"n.B."_s), u"n.B."_s);
     EXPECT_EQ(DisplayStoredNumber(QString()), QString());
@@ -62,9 +66,9 @@ TEST_P(DisplayFormatShown, Texts_FollowTheInterfaceLanguage)
 
 INSTANTIATE_TEST_SUITE_P(Languages, DisplayFormatShown,
     testing::Values(TShownCase { "German", u"de"_s, u"1.234,50"_s, u"4,55"_s, u"-0,50"_s, u"7,1"_s,
-                        u"7,1"_s, u"31.12.2026"_s, u"4,55"_s },
+                        u"7,1"_s, u"31.12.2026"_s, u"4,55"_s, u"31.12.2026 08:05:09"_s },
         TShownCase { "English", u"en"_s, u"1,234.50"_s, u"4.55"_s, u"-0.50"_s, u"7.1"_s, u"7.1"_s,
-            u"12/31/2026"_s, u"4.55"_s }),
+            u"12/31/2026"_s, u"4.55"_s, u"12/31/2026 8:05:09 AM"_s }),
     [](const testing::TestParamInfo<TShownCase> &info) { return std::string(info.param.name); });
 
 TEST(DisplayFormat, Settings_SwitchWithTheLanguageAndBack)
@@ -78,6 +82,30 @@ TEST(DisplayFormat, Settings_SwitchWithTheLanguageAndBack)
     EXPECT_EQ(DisplayFormatSettings().DecimalSeparator, u',');
     // the machine forms do not move with it
     EXPECT_EQ(InvariantFormatSettings().DecimalSeparator, u'.');
+}
+
+// Where a locale shows no grouping, the comma is no group separator: the C
+// locale as the system gives it (with grouping in its options) and one that
+// omits grouping.
+TEST(DisplayFormat, Read_WithoutGroupingTheOtherCharacterIsTheDecimalOne)
+{
+    const QLocale saved;
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    QLocale english(u"en"_s);
+    english.setNumberOptions(QLocale::OmitGroupSeparator);
+    TZubDecimal value;
+    QLocale::setDefault(c);
+    EXPECT_TRUE(TryReadDisplayNumber(u"42,125"_s, value));
+    EXPECT_EQ(value.ToText(), u"42.125"_s);
+    QLocale::setDefault(english);
+    EXPECT_TRUE(TryReadDisplayNumber(u"42,125"_s, value));
+    EXPECT_EQ(value.ToText(), u"42.125"_s);
+    EXPECT_EQ(DisplayAmountText(TZubDecimal::Parse(u"1234.5"), 2), u"1234.50"_s);
+    QLocale::setDefault(QLocale(u"en"_s));
+    EXPECT_TRUE(TryReadDisplayNumber(u"42,125"_s, value));
+    EXPECT_EQ(value.ToText(), u"42125"_s);
+    QLocale::setDefault(saved);
 }
 
 namespace
@@ -122,6 +150,9 @@ INSTANTIATE_TEST_SUITE_P(Languages, DisplayFormatTyped,
         TTypedCase { "EnglishGrouped", u"en"_s, u"1,234.5"_s, true, u"1234.5"_s },
         TTypedCase { "EnglishThousand", u"en"_s, u"1,000"_s, true, u"1000"_s },
         TTypedCase { "EnglishLeadingZeroComma", u"en"_s, u"0,125"_s, true, u"0.125"_s },
+        TTypedCase { "EnglishMillion", u"en"_s, u"1,234,567"_s, true, u"1234567"_s },
+        TTypedCase { "GermanMillion", u"de"_s, u"1.234.567"_s, true, u"1234567"_s },
+        TTypedCase { "GermanBadGroups", u"de"_s, u"1.23.456"_s, false, u"0"_s },
         TTypedCase { "UngroupedLocaleComma", u"C"_s, u"42,125"_s, true, u"42.125"_s },
         TTypedCase { "GermanLeadingZeroPoint", u"de"_s, u"0.125"_s, true, u"0.125"_s },
         TTypedCase { "EnglishLeadingPoint", u"en"_s, u".5"_s, true, u"0.5"_s },
