@@ -329,6 +329,8 @@ TEST_P(ShownInTheInterfaceLanguage, PricesQuantitiesAndDates)
     // other texts stay as the catalogue has them, and so does a quantity
     // that is no number
     EXPECT_EQ(text.GetFieldText(u"MAT"_s, u"M_TEXTNR"_s, u"7,1"_s, u"DE"_s, &noFormat), u"7,1"_s);
+    EXPECT_EQ(text.GetFieldText(u"KATALOG"_s, u"K_POS"_s, u"2,5"_s, u"DE"_s, &noFormat), u"2,5"_s);
+    EXPECT_EQ(text.GetFieldText(u"MAT"_s, u"K_MENGE"_s, u"2,5"_s, u"DE"_s, &noFormat), u"2,5"_s);
     EXPECT_EQ(text.GetFieldText(u"KATALOG"_s, u"K_MENGE"_s, u"n.B."_s, u"DE"_s, &noFormat),
         u"n.B."_s);
     // what is stored for the quantity stays untouched
