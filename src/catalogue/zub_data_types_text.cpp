@@ -6,9 +6,11 @@
 #include "catalogue/catalogue_logging.h"
 #include "catalogue/zub_data_type_html.h"
 #include "catalogue/zub_prices.h"
+#include "model/zub_catalogue_schema.h"
 #include "model/zub_type_config.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_date_texts.h"
+#include "foundation/text/zub_display_format.h"
 #include "foundation/text/zub_html_snippets.h"
 #include "ui/zub_translate.h"
 
@@ -111,16 +113,38 @@ QString TDataTypeFormatString::FormatValue(
     return value;
 }
 
-QString TDataTypeFormatString::GetFieldText(const QString &, const QString &,
-    const QString &value, const QString &language, const TTypeConfig *config)
+namespace
 {
-    return FormatValue(value, language, config);
+
+// The quantity of a parts-list row and of a schematic's part link: stored as
+// text with "," or "." as the catalogue was authored.
+bool IsQuantityField(const QString &table, const QString &field)
+{
+    return (table == ZubTable::KATALOG && field == u"K_MENGE")
+        || (table == ZubTable::EPARTLINK && field == u"EP_QUANT");
 }
 
-QString TDataTypeFormatString::GetFieldHtml(const QString &, const QString &,
+// The value as the string format shows it; a quantity that no format
+// changes is shown as a number of the interface language.
+QString ShownValue(const QString &table, const QString &field, const QString &value,
+    const QString &language, const TTypeConfig *config)
+{
+    const QString text = TDataTypeFormatString::FormatValue(value, language, config);
+    return text == value && IsQuantityField(table, field) ? DisplayStoredNumber(value) : text;
+}
+
+} // namespace
+
+QString TDataTypeFormatString::GetFieldText(const QString &table, const QString &field,
+    const QString &value, const QString &language, const TTypeConfig *config)
+{
+    return ShownValue(table, field, value, language, config);
+}
+
+QString TDataTypeFormatString::GetFieldHtml(const QString &table, const QString &field,
     const QString &value, const QString &language, const TTypeConfig *config, bool wrap)
 {
-    return HtmlWrapped(HtmlEscaped(FormatValue(value, language, config)), wrap);
+    return HtmlWrapped(HtmlEscaped(ShownValue(table, field, value, language, config)), wrap);
 }
 
 QString TDataTypeFormatString::GetFieldHtmlVariant(const QString &table, const QString &field,
@@ -129,10 +153,10 @@ QString TDataTypeFormatString::GetFieldHtmlVariant(const QString &table, const Q
     return GetFieldHtml(table, field, value, language, config, wrap);
 }
 
-QString TDataTypeFormatString::GetPrintText(const QString &, const QString &,
+QString TDataTypeFormatString::GetPrintText(const QString &table, const QString &field,
     const QString &value, const QString &language, const TTypeConfig *config)
 {
-    return DoubleHashes(FormatValue(value, language, config));
+    return DoubleHashes(ShownValue(table, field, value, language, config));
 }
 
 QString TDataTypeFormatString::GetExportText(const QString &, const QString &,

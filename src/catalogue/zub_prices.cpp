@@ -10,6 +10,7 @@
 #include "foundation/core/zub_clock.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_date_texts.h"
+#include "foundation/text/zub_display_format.h"
 #include "foundation/text/zub_string_utils.h"
 #include "ui/zub_translate.h"
 
@@ -346,30 +347,13 @@ QString GetCountryCurrency(const QString &land, TZubConfig *config)
 
 int SystemCurrencyDecimals()
 {
-    // the system's locale stays what it was at the start: asked once, not
-    // for every price a parts list shows
-    static const int decimals = [] {
-        const QLocale locale = QLocale::system();
-        const QString text = locale.toCurrencyString(1.0, u" "_s);
-        const qsizetype point = text.lastIndexOf(locale.decimalPoint());
-        if (point < 0)
-            return 0;
-        int digits = 0;
-        for (qsizetype i = point + locale.decimalPoint().size();
-             i < text.size() && text.at(i).isDigit(); ++i)
-            ++digits;
-        return digits;
-    }();
-    return decimals;
+    // the currency form of the interface language, kept with its settings
+    return DisplayFormatSettings().CurrencyDecimals;
 }
 
 QChar SystemDecimalChar()
 {
-    static const QChar decimal = [] {
-        const QString point = QLocale::system().decimalPoint();
-        return point.isEmpty() ? QChar(u'.') : point.at(0);
-    }();
-    return decimal;
+    return DisplayFormatSettings().DecimalSeparator;
 }
 
 QString PriceInvalidMarker()

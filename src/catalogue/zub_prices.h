@@ -157,7 +157,8 @@ bool PriceTextFits(const QString &typed, const TTypeConfig *priceConfig);
 // character gets a "." first. Never shortens.
 QString PadPriceDecimals(const QString &typed, int decimals);
 
-// The decimals and the decimal character of the system's currency format.
+// The decimals and the decimal character of the currency form of the
+// interface language (the "system settings" of a price field).
 int SystemCurrencyDecimals();
 QChar SystemDecimalChar();
 

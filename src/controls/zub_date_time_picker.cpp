@@ -1,5 +1,6 @@
 #include "controls/zub_date_time_picker.h"
 
+#include "foundation/text/zub_display_format.h"
 #include "model/zub_type_config.h"
 #include "ui/zub_translate.h"
 
@@ -89,17 +90,12 @@ const char16_t *const ButtonCaptions[4] = { u"!!Heute", u"!!Löschen", u"!!OK", 
 
 QString ShortDateFormat(const QLocale &locale)
 {
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (!format.contains(u"yyyy"_s))
-        format.replace(u"yy"_s, u"yyyy"_s);
-    return format;
+    return DisplayShortDateFormat(locale);
 }
 
 QString LongTimeFormat(const QLocale &locale)
 {
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(u't');
-    return format.trimmed();
+    return DisplayLongTimeFormat(locale);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "model/zub_type_config.h"
 
+#include "foundation/text/zub_display_format.h"
 #include "foundation/text/zub_format.h"
 #include "ui/zub_translate.h"
 
@@ -423,22 +424,22 @@ QString MaskToQtFormat(const QString &mask)
 
 QString SystemDateMask()
 {
-    return DateMaskFromQtFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    return DateMaskFromQtFormat(DisplayShortDateFormat(DisplayLocale()));
 }
 
 QString SystemTimeMask()
 {
-    return TimeMaskFromQtFormat(QLocale::system().timeFormat(QLocale::LongFormat));
+    return TimeMaskFromQtFormat(DisplayLocale().timeFormat(QLocale::LongFormat));
 }
 
 QString SystemDateSeparator()
 {
-    return QString(DefaultFormatSettings().DateSeparator);
+    return QString(DisplayFormatSettings().DateSeparator);
 }
 
 QString SystemTimeSeparator()
 {
-    return QString(DefaultFormatSettings().TimeSeparator);
+    return QString(DisplayFormatSettings().TimeSeparator);
 }
 
 // ---------------------------------------------------------------------------

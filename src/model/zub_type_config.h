@@ -247,7 +247,8 @@ QString TimeMaskFromQtFormat(const QString &qtFormat);
 // "am/pm" as "AP").
 QString MaskToQtFormat(const QString &mask);
 
-// The system's short date format, long time format and their separators.
+// The short date format (four-digit year), the long time format and their
+// separators of the interface language: the "system settings" of a date field.
 QString SystemDateMask();
 QString SystemTimeMask();
 QString SystemDateSeparator();

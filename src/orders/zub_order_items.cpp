@@ -7,6 +7,7 @@
 #include "catalogue/zub_vis_object.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_string_utils.h"
+#include "foundation/text/zub_display_format.h"
 #include "model/zub_catalogue_schema.h"
 #include "model/zub_record.h"
 
@@ -423,8 +424,10 @@ QString TBasketItem::GetDisplayText(const TStuecklistenFeldTyp &column, TVisObje
     QString field;
     SplitTableAndField(key, table, field);
     const QString value = GetFieldValue(key, column.Verwendungsfeld);
-    if (IsPriceColumn(key))
-        return TZubDecimal::Parse(value).ToFixedText(2);
+    if (IsPriceColumn(key)) {
+        const TZubDecimal amount = TZubDecimal::Parse(value);
+        return visual ? DisplayAmountText(amount, 2) : amount.ToFixedText(2);
+    }
     if (visual && table != OrderItemTable && formatter != nullptr)
         return formatter->GetHtmlText(
             table, field, value, TVisObject::TypeOfField, true, nullptr, language);

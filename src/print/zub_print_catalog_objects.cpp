@@ -9,6 +9,7 @@
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_display_format.h"
 #include "ui/zub_mixed_text.h"
 #include "ui/zub_translate.h"
 
@@ -78,7 +79,7 @@ QString TPrintStkLstObject::AmountText(double amount)
 {
     if (amount == 0)
         return QString();
-    return QLocale::system().toString(amount, 'g', 15);
+    return DisplayNumberText(amount);
 }
 
 const TZubRecord *TPrintStkLstObject::RecordFor(int kind, const TLineRangeInfo **range)

@@ -18,6 +18,7 @@
 #include "foundation/containers/zub_sort.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
+#include "foundation/text/zub_display_format.h"
 #include "model/zub_catalogue_schema.h"
 #include "model/zub_parts_list_layout.h"
 #include "plugins/zub_plugin_manager.h"
@@ -688,7 +689,7 @@ QString TPrintDataObjectCatalog::GetPlaceholderValue(const QString &name, bool m
         return measuring ? u"1000"_s : GetChapterOfPage(page);
     const QDate today = QDate::currentDate();
     if (name == u"Date"_s)
-        return QLocale::system().toString(today, QLocale::ShortFormat);
+        return DisplayDateText(today);
     if (name == u"DateDay"_s)
         return QString::number(today.day());
     if (name == u"DateMonth"_s)
@@ -702,7 +703,7 @@ QString TPrintDataObjectCatalog::GetPlaceholderValue(const QString &name, bool m
     if (name == u"DateYearShort"_s)
         return QString::number(today.year()).rightJustified(4, u'0').mid(2, 2);
     if (name == u"Time"_s)
-        return QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat);
+        return DisplayTimeText(QTime::currentTime());
     if (name == u"CD_Kennung"_s || name == u"CD_KennungLang"_s) {
         try {
             return Database().GetConfig().GetCatalogIdentifier(name == u"CD_KennungLang"_s);

@@ -3,6 +3,7 @@
 #include "catalogue/zub_dbs_base.h"
 #include "config/zub_config.h"
 #include "config/zub_config_routines.h"
+#include "foundation/text/zub_display_format.h"
 #include "foundation/text/zub_string_utils.h"
 #include "orders/zub_order_database.h"
 #include "orders/zub_order_items.h"
@@ -22,7 +23,7 @@ QString OrderStampAsDate(const QString &stamp)
     QDate date = QDate::fromString(stamp.left(8), u"yyyyMMdd"_s);
     if (!date.isValid())
         date = QDate::currentDate();
-    return QLocale().toString(date, QLocale::ShortFormat);
+    return DisplayDateText(date);
 }
 
 namespace

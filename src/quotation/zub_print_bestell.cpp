@@ -7,6 +7,7 @@
 #include "model/zub_record.h"
 #include "plugins/zub_plugin_manager.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_display_format.h"
 #include "print/zub_engine_routing.h"
 #include "print/zub_print_layout_choice.h"
 #include "print/zub_print_layout_page_control.h"
@@ -231,9 +232,9 @@ QString TPrintDataObjectBestell::GetPlaceholderValue(const QString &name, bool m
     if (name == u"AllPages"_s)
         return measuring ? u"1000"_s : GetAllPagesText(GetCurrentPage());
     if (name == u"Date"_s)
-        return QLocale().toString(today, QLocale::ShortFormat);
+        return DisplayDateText(today);
     if (name == u"Time"_s)
-        return QLocale().toString(QTime::currentTime(), QLocale::LongFormat);
+        return DisplayTimeText(QTime::currentTime());
     if (name == u"DateDay"_s)
         return QString::number(today.day());
     if (name == u"DateMonth"_s)

@@ -2,10 +2,10 @@
 
 #include "config/zub_config.h"
 #include "config/zub_config_routines.h"
+#include "foundation/text/zub_display_format.h"
 #include "foundation/text/zub_string_utils.h"
 #include "orders/zub_order_items.h"
 
-#include <QLocale>
 
 using namespace Qt::StringLiterals;
 
@@ -35,31 +35,13 @@ QString CaptionWithCurrency(TZubConfig &config, const QString &fieldName, const 
 QString FormatAmountWithCurrency(
     TZubConfig &config, const QString &currency, bool bracketMode, const TZubDecimal &value)
 {
-    const QString text = value.ToFixedText(2);
+    const QString text = DisplayAmountText(value, 2);
     return CurrencyShown(config, bracketMode, currency) ? text + u" "_s + currency : text;
 }
 
 QString LocaleAmountText(const TZubDecimal &value, int decimals)
 {
-    // the digits of the rounded decimal itself, never of a double: the
-    // locale gives only the separators and the sign
-    const QLocale locale;
-    QString fixed = value.ToFixedText(decimals);
-    const bool negative = fixed.startsWith(u'-');
-    if (negative)
-        fixed.remove(0, 1);
-    const qsizetype point = fixed.indexOf(u'.');
-    QString whole = point < 0 ? fixed : fixed.left(point);
-    const QString fraction = point < 0 ? QString() : fixed.mid(point + 1);
-    if (!(locale.numberOptions() & QLocale::OmitGroupSeparator)) {
-        const QString group = locale.groupSeparator();
-        for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
-            whole.insert(at, group);
-    }
-    QString text = negative ? locale.negativeSign() + whole : whole;
-    if (!fraction.isEmpty())
-        text += locale.decimalPoint() + fraction;
-    return text;
+    return DisplayAmountText(value, decimals);
 }
 
 QString LabelWithCurrency(TZubConfig &config, const QString &label, const QString &currency)

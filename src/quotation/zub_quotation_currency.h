@@ -18,11 +18,12 @@ class TZubConfig;
 // otherwise the caption.
 QString CaptionWithCurrency(TZubConfig &config, const QString &fieldName, const QString &caption,
     bool bracketMode, const QString &currency);
-// The value with two decimals, followed by " " + currency on the same rule.
+// The value with two decimals in the interface language's form, followed by
+// " " + currency on the same rule.
 QString FormatAmountWithCurrency(
     TZubConfig &config, const QString &currency, bool bracketMode, const TZubDecimal &value);
-// The value rounded to the decimals (ties to even) in the user's number
-// format, with its group separators.
+// The value rounded to the decimals (ties to even) in the interface language's
+// number form, with its group separators.
 QString LocaleAmountText(const TZubDecimal &value, int decimals);
 // With prices shown without currency: "Sum:" becomes "Sum (EUR):", any
 // other label gets " (EUR)" appended.

@@ -1,5 +1,6 @@
 #include "update/zub_transfer_texts.h"
 
+#include "foundation/text/zub_display_format.h"
 #include "foundation/text/zub_format.h"
 #include "ui/zub_translate.h"
 
@@ -39,11 +40,11 @@ QString TransferSizeText(qint64 position, qint64 maximum, TTransferMode mode)
     int unit = 0;
     Scale(position, value, unit);
     if (maximum == 0)
-        return WideFormat(u"%.2f %s"_s, { value, units.at(unit) });
+        return WideFormat(DisplayFormatSettings(), u"%.2f %s"_s, { value, units.at(unit) });
     double maxValue = 0;
     int maxUnit = 0;
     Scale(maximum, maxValue, maxUnit);
-    return WideFormat(u"%.2f %s %s %.2f %s"_s,
+    return WideFormat(DisplayFormatSettings(), u"%.2f %s %s %.2f %s"_s,
         { value, units.at(unit), TranslateW(u"!!von"_s), maxValue, units.at(maxUnit) });
 }
 
@@ -52,5 +53,5 @@ QString TransferRateText(qint64 bytesPerSecond, TTransferMode mode)
     double value = 0;
     int unit = 0;
     Scale(bytesPerSecond, value, unit);
-    return WideFormat(u"%.2f %s"_s, { value, Units(true, mode).at(unit) });
+    return WideFormat(DisplayFormatSettings(), u"%.2f %s"_s, { value, Units(true, mode).at(unit) });
 }

@@ -3,6 +3,8 @@
 
 #include "catalogue/zub_prices.h"
 
+#include "catalogue/zub_data_types.h"
+
 #include "model/zub_type_config.h"
 #include "config/zub_config.h"
 #include "config/zub_config_xml_fast.h"
@@ -285,5 +287,72 @@ TEST_F(PriceTest, FormatDateStamp_GlobalConfigurationAndInvalidStamps)
     EXPECT_EQ(FormatDateStamp(config.get(), u"DE"_s, u"20231315"_s), u"20231315"_s);
     EXPECT_EQ(FormatDateStamp(config.get(), u"DE"_s, QString()), QString());
 }
+
+// --- the interface language's forms ----------------------------------------------------------
+
+struct ShownCase : zubtest::NamedRow {
+    const char16_t *locale;
+    const char16_t *price; // the stored 4.55 with the system settings
+    const char16_t *quantity; // the stored quantity "7,1"
+    const char16_t *date; // the stamp 20261231 with the system settings
+    const char16_t *dateTime; // the stamp 20261231080509
+};
+
+class ShownInTheInterfaceLanguage : public PriceTest, public testing::WithParamInterface<ShownCase>
+{
+protected:
+    void TearDown() override { QLocale::setDefault(m_saved); }
+
+private:
+    QLocale m_saved;
+};
+
+// The list's cells, their print text and HTML, the dates of date fields: all
+// in the form of the interface language (the default locale it sets).
+TEST_P(ShownInTheInterfaceLanguage, PricesQuantitiesAndDates)
+{
+    const ShownCase &row = GetParam();
+    QLocale::setDefault(QLocale(QString::fromUtf16(row.locale)));
+    price.PriceUseOsSettings = true;
+    EXPECT_EQ(FormatPrice(u"4.55"_s, config.get(), &price), QString::fromUtf16(row.price));
+    EXPECT_EQ(FormatPrice(u"4,55"_s, config.get(), &price), QString::fromUtf16(row.price));
+
+    TDataTypeFormatString text;
+    TFormatStringTypeConfig noFormat;
+    const QString quantity = QString::fromUtf16(row.quantity);
+    EXPECT_EQ(text.GetFieldText(u"KATALOG"_s, u"K_MENGE"_s, u"7,1"_s, u"DE"_s, &noFormat), quantity);
+    EXPECT_EQ(text.GetFieldText(u"EPARTLINK"_s, u"EP_QUANT"_s, u"7.1"_s, u"DE"_s, &noFormat),
+        quantity);
+    EXPECT_EQ(text.GetPrintText(u"KATALOG"_s, u"K_MENGE"_s, u"7.1"_s, u"DE"_s, &noFormat), quantity);
+    EXPECT_EQ(text.GetFieldHtml(u"KATALOG"_s, u"K_MENGE"_s, u"7,1"_s, u"DE"_s, &noFormat, false),
+        quantity);
+    // other texts stay as the catalogue has them, and so does a quantity
+    // that is no number
+    EXPECT_EQ(text.GetFieldText(u"MAT"_s, u"M_TEXTNR"_s, u"7,1"_s, u"DE"_s, &noFormat), u"7,1"_s);
+    EXPECT_EQ(text.GetFieldText(u"KATALOG"_s, u"K_POS"_s, u"2,5"_s, u"DE"_s, &noFormat), u"2,5"_s);
+    EXPECT_EQ(text.GetFieldText(u"MAT"_s, u"K_MENGE"_s, u"2,5"_s, u"DE"_s, &noFormat), u"2,5"_s);
+    EXPECT_EQ(text.GetFieldText(u"KATALOG"_s, u"K_MENGE"_s, u"n.B."_s, u"DE"_s, &noFormat),
+        u"n.B."_s);
+    // what is stored for the quantity stays untouched
+    EXPECT_EQ(text.GetExportText(u"KATALOG"_s, u"K_MENGE"_s, u"7,1"_s, u"DE"_s, &noFormat),
+        u"7,1"_s);
+
+    TDateTypeConfig dates;
+    dates.UseOsSettings = true;
+    QDate date;
+    EXPECT_EQ(FormatDateStampTo(&dates, u"20261231"_s, u"DE"_s, date), QString::fromUtf16(row.date));
+    const QString typedDate = QString::fromUtf16(row.date);
+    EXPECT_EQ(ParseDate(typedDate, u"DE"_s, dates), QDate(2026, 12, 31));
+    QDateTime dateTime;
+    EXPECT_EQ(FormatDateTimeStampTo(&dates, u"20261231080509"_s, u"DE"_s, dateTime),
+        QString::fromUtf16(row.dateTime));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShownInTheInterfaceLanguage,
+    testing::Values(ShownCase { { "German" }, u"de", u"EUR 4,55", u"7,1", u"31.12.2026",
+                        u"31.12.2026 08:05:09" },
+        ShownCase { { "English" }, u"en", u"EUR 4.55", u"7.1", u"12/31/2026",
+            u"12/31/2026 8:05:09 AM" }),
+    zubtest::RowName);
 
 } // namespace

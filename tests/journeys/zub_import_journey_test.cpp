@@ -169,7 +169,8 @@ TEST_F(ImportJourney, OptionsMenuLoadsAPriceFile_ThenTheUserChoosesThePrices)
     // the parts list the user had open shows its rows again, with the new price
     ASSERT_TRUE(WaitUntil([&] { return list->Frame()->RowCount() == rowsBefore; }))
         << "the parts list is empty after the price import";
-    EXPECT_EQ(PriceShown(*list, u"100.361.00"_s), u"77.70"_s);
+    // (in the German interface's form)
+    EXPECT_EQ(PriceShown(*list, u"100.361.00"_s), u"77,70"_s);
     // and the structure tree names the machine's assemblies again
     QTreeView *tree = FirstPartsListPage(*window)->Tree()->TreeView();
     const auto named = [&] {

@@ -12,6 +12,10 @@
 
 #include "app/widgets/zub_language_select.h"
 #include "controls/zub_date_time_picker.h"
+#include "demo/zub_demo_catalogue.h"
+#include "demo/zub_demo_content.h"
+#include "partslist/widgets/zub_std_stueckliste.h"
+#include "partslist/widgets/zub_zeichnung_stueckliste.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_language_packs.h"
@@ -521,6 +525,102 @@ TEST_F(LanguageJourney, OrderDates_FollowTheInterfaceLanguage)
     ASSERT_FALSE(englishDates.isEmpty());
     for (const QString &format : englishDates)
         EXPECT_EQ(format, u"M/d/yyyy"_s);
+}
+
+// Numbers follow the interface language: a parts list shows the quantity
+// the catalogue stores as "7,1" and the price of the same row with the
+// German decimal comma; after the switch to English the open list shows
+// both with a point.
+TEST_F(LanguageJourney, PartsListNumbers_FollowTheInterfaceLanguage)
+{
+    // a row of the demo with a quantity that has decimals and a priced part
+    const TDemoContent content = BuildDemoContent(1, TDemoCatalogueOptions {}.Seed);
+    QString assembly;
+    QString material;
+    QString quantity;
+    for (const TDemoAssembly &candidate : content.Assemblies) {
+        for (const TDemoRow &row : candidate.Rows) {
+            if (row.Material < 0 || row.SubAssembly >= 0 || !row.Quantity.contains(u','))
+                continue;
+            const TDemoMaterial &part = content.Materials.at(size_t(row.Material));
+            if (part.PriceCents <= 0 || part.IsAssembly)
+                continue;
+            assembly = candidate.Number;
+            material = part.Number;
+            quantity = row.Quantity;
+            break;
+        }
+        if (!assembly.isEmpty())
+            break;
+    }
+    ASSERT_FALSE(assembly.isEmpty()) << "the demo has no quantity with decimals";
+
+    // the quantity and price cells of the row, as the user reads them: first
+    // on the way down to the assembly, then in the list that stays open
+    const auto shown = [&](bool walk, QString &shownQuantity, QString &shownPrice) {
+        TFormStdStueckListe *list = nullptr;
+        if (walk) {
+            list = WalkToAssembly(*window, assembly, DemoVersion());
+        } else if (TMainPartsListPage *page = FirstPartsListPage(*window)) {
+            list = page->PartsList();
+            ASSERT_TRUE(WaitUntil([&] { return list->Frame()->RowCount() > 0; }));
+        }
+        ASSERT_NE(list, nullptr);
+        TFormZeichnungStueckliste &frame = *list->Frame();
+        int quantityColumn = -1;
+        int priceColumn = -1;
+        for (int c = PartsColumn::FirstLayoutColumn; c < frame.ColumnCount(); ++c) {
+            if (frame.Column(c).TableName == u"KATALOG" && frame.Column(c).FieldName == u"K_MENGE")
+                quantityColumn = c;
+            if (frame.Column(c).TableName == u"PREISE" && frame.Column(c).FieldName == u"P_PREIS")
+                priceColumn = c;
+        }
+        ASSERT_GE(quantityColumn, 0);
+        ASSERT_GE(priceColumn, 0);
+        const auto plain = [&](int row, int column) {
+            return QTextDocumentFragment::fromHtml(list->RowCellText(row, column))
+                .toPlainText()
+                .trimmed();
+        };
+        const int columns = frame.GridListe()->model()->columnCount();
+        for (int row = 0; row < list->RowCountOfList(); ++row) {
+            for (int column = 0; column < columns; ++column) {
+                if (plain(row, column) != material)
+                    continue;
+                shownQuantity = plain(row, quantityColumn);
+                shownPrice = plain(row, priceColumn);
+                ClickPartsListRow(*list, row);
+                // the price in view beside the quantity
+                frame.GridListe()->scrollTo(frame.GridListe()->model()->index(row, priceColumn));
+                SettleEvents();
+                return;
+            }
+        }
+        ADD_FAILURE() << "the parts list does not show " << material.toStdString();
+    };
+    // a price: digits, the decimal character, two decimals, maybe a currency
+    const auto priceWith = [](QChar decimal) {
+        return QRegularExpression(u"^(\\D*\\s)?\\d+\\"_s + decimal + u"\\d\\d(\\s\\D*)?$"_s);
+    };
+
+    StartProgram();
+    ASSERT_EQ(GetLanguage(), u"DE"_s);
+    QString germanQuantity;
+    QString germanPrice;
+    ASSERT_NO_FATAL_FAILURE(shown(true, germanQuantity, germanPrice));
+    EXPECT_EQ(germanQuantity, quantity);
+    EXPECT_TRUE(priceWith(u',').match(germanPrice).hasMatch()) << germanPrice.toStdString();
+    SavePicture(u"language-numbers-german"_s);
+
+    SwitchTo(u"EN"_s);
+    QString englishQuantity;
+    QString englishPrice;
+    ASSERT_NO_FATAL_FAILURE(shown(false, englishQuantity, englishPrice));
+    EXPECT_EQ(englishQuantity, QString(quantity).replace(u',', u'.'));
+    EXPECT_TRUE(priceWith(u'.').match(englishPrice).hasMatch()) << englishPrice.toStdString();
+    QString germanDigits = germanPrice;
+    EXPECT_EQ(englishPrice, germanDigits.replace(u',', u'.')) << "the same price";
+    SavePicture(u"language-numbers-english"_s);
 }
 
 TEST_F(LanguageJourney, GermanToEnglish_EveryPlaceShowsEnglish)

@@ -191,6 +191,9 @@ TEST_F(OrderPrintJourney, BasketLine_PrintsFromThePrintMenuIntoThePreviewAndAPdf
     EXPECT_TRUE(text.contains(description)) << text.toStdString();
     EXPECT_TRUE(text.contains(orderNumber)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Gesamtsumme:"_s)) << text.toStdString();
-    EXPECT_TRUE(text.contains(total)) << total.toStdString() << " in " << text.toStdString();
+    // in the German interface's form
+    const QString shownTotal = QString(total).replace(u'.', u',');
+    EXPECT_TRUE(text.contains(shownTotal))
+        << shownTotal.toStdString() << " in " << text.toStdString();
     SavePicture(u"order_print_closed"_s);
 }

@@ -281,7 +281,8 @@ TEST_F(PriceWizardJourney, SuppliersColumnsMapped_KeptAsAVariant_ChosenAgain)
     const QString shownPart = u"100.361.00"_s;
     const QString before = PriceShown(*list, shownPart);
     ASSERT_FALSE(before.startsWith(u"no "_s)) << before.toStdString();
-    ASSERT_NE(before, u"88.80"_s);
+    // the price as the German interface shows it
+    ASSERT_NE(before, u"88,80"_s);
     const QString newer = QDir(folder).filePath(u"Preisliste_Lieferant_neu.txt"_s);
     {
         QFile prices(newer);
@@ -304,7 +305,7 @@ TEST_F(PriceWizardJourney, SuppliersColumnsMapped_KeptAsAVariant_ChosenAgain)
     });
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_DOUBLE_EQ(StoredPrice(shownPart).toDouble(), 88.8);
-    EXPECT_TRUE(WaitUntil([&] { return PriceShown(*list, shownPart) == u"88.80"_s; }))
+    EXPECT_TRUE(WaitUntil([&] { return PriceShown(*list, shownPart) == u"88,80"_s; }))
         << "the parts list still shows " << PriceShown(*list, shownPart).toStdString();
     SavePicture(u"price_wizard"_s);
 

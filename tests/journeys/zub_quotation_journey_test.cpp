@@ -1304,9 +1304,10 @@ TEST_F(QuotationJourney, QuoteInTheSecondCurrency_CentsInGridAndPdf_EditedQuanti
         return std::any_of(wizardCells.cbegin(), wizardCells.cend(),
             [&](const QString &cell) { return cell.startsWith(value); });
     };
-    EXPECT_TRUE(hasCell(u"0.16"_s)) << wizardCells.join(u" | "_s).toStdString();
-    EXPECT_TRUE(hasCell(u"5.00"_s)) << wizardCells.join(u" | "_s).toStdString();
-    EXPECT_TRUE(wizardSum.startsWith(u"5.16"_s)) << wizardSum.toStdString();
+    // amounts in the German interface's form
+    EXPECT_TRUE(hasCell(u"0,16"_s)) << wizardCells.join(u" | "_s).toStdString();
+    EXPECT_TRUE(hasCell(u"5,00"_s)) << wizardCells.join(u" | "_s).toStdString();
+    EXPECT_TRUE(wizardSum.startsWith(u"5,16"_s)) << wizardSum.toStdString();
     // the demo shows prices without their currency: every caption of an
     // amount carries the quote's, never the base currency; the charges'
     // labels stand in German
@@ -1387,10 +1388,11 @@ TEST_F(QuotationJourney, QuoteInTheSecondCurrency_CentsInGridAndPdf_EditedQuanti
     ASSERT_EQ(pdf.pageCount(), 1);
     const QString text = pdf.getAllText(0).text();
     // unit prices, the edited quantity's position price and the sum
-    for (const QString &value : { u"0.16"_s, u"5.00"_s, u"0.32"_s, u"5.32"_s })
+    // (in the German interface's form)
+    for (const QString &value : { u"0,16"_s, u"5,00"_s, u"0,32"_s, u"5,32"_s })
         EXPECT_TRUE(text.contains(value)) << value.toStdString() << "\n" << text.toStdString();
     // in the quote's currency: the price columns and the sums say so
-    EXPECT_TRUE(text.contains(u"5.32 USD"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"5,32 USD"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"EUR"_s)) << text.toStdString();
     const QStringList words = text.simplified().split(u' ');
     EXPECT_TRUE(words.contains(u"2"_s)) << text.toStdString();
@@ -1425,9 +1427,9 @@ TEST_F(QuotationJourney, QuoteInTheSecondCurrency_CentsInGridAndPdf_EditedQuanti
         return std::any_of(orderCells.cbegin(), orderCells.cend(),
             [&](const QString &cell) { return cell.startsWith(value); });
     };
-    for (const QString &value : { u"0.16"_s, u"5.00"_s, u"0.32"_s })
+    for (const QString &value : { u"0,16"_s, u"5,00"_s, u"0,32"_s })
         EXPECT_TRUE(orderHas(value)) << orderCells.join(u" | "_s).toStdString();
-    EXPECT_EQ(orderSum, u"5.32"_s);
+    EXPECT_EQ(orderSum, u"5,32"_s);
     // the price columns and the sum in the quote's currency
     EXPECT_EQ(orderCaptions.filter(u"(USD)"_s).size(), 3) << orderCaptions.join(u" | "_s).toStdString();
     EXPECT_TRUE(orderCaptions.filter(u"EUR"_s).isEmpty()) << orderCaptions.join(u" | "_s).toStdString();

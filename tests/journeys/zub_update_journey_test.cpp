@@ -33,6 +33,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTabBar>
 #include <QTextDocumentFragment>
@@ -140,9 +141,13 @@ TEST_F(UpdateJourney, DemoSource_UpdateInstalls_TheChangedPartShowsInThePartsLis
     std::unique_ptr<TUserStandIn> user;
     QString log;
     int rows = 0;
+    QString shownDate;
     WhenModal<TFormupdateManager>([&](TFormupdateManager &manager) {
         QTest::mouseClick(manager.btn_Checkupdates, Qt::LeftButton);
         rows = manager.RowCount();
+        // the list's date column, after the status, number and catalogue
+        if (rows > 0 && manager.GridUpdate->item(0, 3) != nullptr)
+            shownDate = manager.GridUpdate->item(0, 3)->text();
         TickRow(manager, number);
         QTest::mouseClick(manager.ButtonPanel->GetButton(btStarten), Qt::LeftButton);
         log = manager.Messages().join(u'\n');
@@ -154,6 +159,9 @@ TEST_F(UpdateJourney, DemoSource_UpdateInstalls_TheChangedPartShowsInThePartsLis
     ASSERT_TRUE(WaitUntil(
         [&] { return !log.isEmpty() && QApplication::activeModalWidget() == nullptr; }, 120000));
     EXPECT_EQ(rows, 1) << "the demo's source offers its update";
+    // the German interface shows the update's date in its own short form
+    EXPECT_TRUE(QRegularExpression(u"^\\d\\d\\.\\d\\d\\.\\d{4}$"_s).match(shownDate).hasMatch())
+        << shownDate.toStdString();
     EXPECT_TRUE(log.contains(u"Import beendet!"_s)) << log.toStdString();
     EXPECT_TRUE(listFirst) << "the report window opened on its storage page";
     EXPECT_TRUE(showable);

@@ -16,6 +16,7 @@
 #include "relatedinfo/zub_related_info_registry.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -82,6 +83,22 @@ struct QuantityCase {
     QString Typed;
     bool Accepted;
     QString Stored; // the line's quantity after OK
+    QString Locale = {}; // the interface language's locale; the system's when empty
+};
+
+// Sets the interface language's locale for one case and puts the old one back.
+class TLocaleScope
+{
+public:
+    explicit TLocaleScope(const QString &name)
+    {
+        if (!name.isEmpty())
+            QLocale::setDefault(QLocale(name));
+    }
+    ~TLocaleScope() { QLocale::setDefault(m_saved); }
+
+private:
+    QLocale m_saved;
 };
 
 class MengeDialogQuantity : public MengeDialog, public testing::WithParamInterface<QuantityCase>
@@ -91,6 +108,7 @@ class MengeDialogQuantity : public MengeDialog, public testing::WithParamInterfa
 TEST_P(MengeDialogQuantity, TypedQuantity_IsStoredOrRefusedWithItsMessage)
 {
     const QuantityCase &c = GetParam();
+    const TLocaleScope locale(c.Locale);
     TDialogRun run(demo, basket);
     run.Setup(u"1"_s, false, false);
     TypeInto(run.dialog->EditDlgMenge(), c.Typed);
@@ -114,7 +132,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, MengeDialogQuantity,
         QuantityCase { "Blanks", u" 3 "_s, true, u"3"_s },
         QuantityCase { "Zero", u"0"_s, false, {} }, QuantityCase { "Negative", u"-1"_s, false, {} },
         QuantityCase { "Empty", u""_s, false, {} }, QuantityCase { "Word", u"viele"_s, false, {} },
-        QuantityCase { "TooLarge", u"10000000"_s, false, {} }),
+        QuantityCase { "TooLarge", u"10000000"_s, false, {} },
+        // read in the interface language's form, the other decimal character
+        // where it cannot be grouping
+        QuantityCase { "GermanComma", u"2,5"_s, true, u"2.5"_s, u"de"_s },
+        QuantityCase { "GermanPoint", u"2.5"_s, true, u"2.5"_s, u"de"_s },
+        QuantityCase { "GermanThousand", u"1.000"_s, true, u"1000"_s, u"de"_s },
+        QuantityCase { "EnglishPoint", u"2.5"_s, true, u"2.5"_s, u"en"_s },
+        QuantityCase { "EnglishComma", u"2,5"_s, true, u"2.5"_s, u"en"_s },
+        QuantityCase { "EnglishThousand", u"1,500"_s, true, u"1500"_s, u"en"_s }),
     [](const testing::TestParamInfo<QuantityCase> &info) { return info.param.Name; });
 
 // --- what it proposes -------------------------------------------------------------------
@@ -125,6 +151,7 @@ struct ProposalCase {
     QString Passed;
     bool EditExisting;
     QString Proposed;
+    QString Locale = {};
 };
 
 class MengeDialogProposal : public MengeDialog, public testing::WithParamInterface<ProposalCase>
@@ -134,6 +161,7 @@ class MengeDialogProposal : public MengeDialog, public testing::WithParamInterfa
 TEST_P(MengeDialogProposal, OldAndPassedQuantity_GiveTheProposal)
 {
     const ProposalCase &c = GetParam();
+    const TLocaleScope locale(c.Locale);
     TDialogRun run(demo, basket);
     run.entry->Fixed.Quantity = c.Old;
     run.Setup(c.Passed, false, c.EditExisting);
@@ -155,7 +183,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, MengeDialogProposal,
         ProposalCase { "AddTwoToThree", u"3"_s, u"2"_s, true, u"5"_s },
         ProposalCase { "StoredWordCountsAsZero", u"viele"_s, u"2"_s, true, u"2"_s },
         ProposalCase { "NewLine", u"0"_s, u"4"_s, false, u"4"_s },
-        ProposalCase { "PassedWordCountsAsOne", u"3"_s, u"x"_s, true, u"4"_s }),
+        ProposalCase { "PassedWordCountsAsOne", u"3"_s, u"x"_s, true, u"4"_s },
+        // shown in the interface language's form
+        ProposalCase { "GermanDecimals", u"1.5"_s, u"1"_s, true, u"2,5"_s, u"de"_s },
+        ProposalCase { "EnglishDecimals", u"1.5"_s, u"1"_s, true, u"2.5"_s, u"en"_s }),
     [](const testing::TestParamInfo<ProposalCase> &info) { return info.param.Name; });
 
 TEST_F(MengeDialog, EditingALine_ShowsTheOldQuantityAboveTheNewOneWithItsUnitBeside)

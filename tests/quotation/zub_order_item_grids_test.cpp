@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTest>
 
@@ -193,6 +194,38 @@ QSet<QRgb> CellColours(TQKStringGrid &grid, const QModelIndex &index)
         for (int x = 0; x < image.width(); ++x)
             colours.insert(image.pixel(x, y));
     return colours;
+}
+
+// Typed prices are read, and shown, in the interface language's form; the
+// other decimal character is taken where it cannot be grouping.
+TEST_F(QuantityGrid, TypedPrice_ReadAndShownInTheInterfaceLanguage)
+{
+    const QLocale saved;
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(saved); });
+    const struct {
+        const char16_t *locale;
+        const char16_t *typed;
+        const char16_t *stored;
+        const char16_t *shown;
+        const char16_t *editText; // the editor's text of 1234.5
+    } rows[] = {
+        { u"de", u"12,3", u"12.30", u"12,30", u"1234,50" },
+        { u"de", u"4.55", u"4.55", u"4,55", u"1234,50" },
+        { u"de", u"1.234,5", u"1234.50", u"1.234,50", u"1234,50" },
+        { u"en", u"1,234.5", u"1234.50", u"1,234.50", u"1234.50" },
+        { u"en", u"7,25", u"7.25", u"7.25", u"1234.50" },
+    };
+    const int column = grid->ColumnOfField(u"ORDERITEM.OI_QITEMPRICE"_s);
+    for (const auto &row : rows) {
+        SCOPED_TRACE(QString::fromUtf16(row.typed).toStdString());
+        QLocale::setDefault(QLocale(QString::fromUtf16(row.locale)));
+        TypePrice(0, QString::fromUtf16(row.typed));
+        EXPECT_EQ(Item(0).GetFieldValue(u"ORDERITEM.OI_QITEMPRICE"_s, false),
+            QString::fromUtf16(row.stored));
+        const QString cell = Cell(0, column).data().toString();
+        EXPECT_TRUE(cell.contains(QString::fromUtf16(row.shown))) << cell.toStdString();
+        EXPECT_EQ(MoneyEditText(TZubDecimal::Parse(u"1234.5"), 2), QString::fromUtf16(row.editText));
+    }
 }
 
 TEST_F(QuantityGrid, Cells_ShowTheirTextsAndCheckBoxes)

@@ -8,6 +8,7 @@
 #include "catalogue/zub_vis_object.h"
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_display_format.h"
 #include "foundation/text/zub_string_utils.h"
 #include "model/zub_catalogue_schema.h"
 #include "model/zub_data_dictionary.h"
@@ -426,8 +427,9 @@ void TFormStdDlgMengeNeu::ShowAddData(const QString &text)
 
 void TFormStdDlgMengeNeu::SetQuantities(const QString &oldText, const QString &newText)
 {
-    m_editOldMenge->setText(oldText);
-    m_editMenge->setText(newText);
+    // shown in the interface language's form, read back by NormalizeQuantity
+    m_editOldMenge->setText(DisplayStoredNumber(oldText));
+    m_editMenge->setText(DisplayStoredNumber(newText));
     const int quantityField = m_fields->IndexOfQuantityField();
     if (quantityField >= 0)
         m_editMenge->setReadOnly(!m_fields->GetItem(quantityField)->Editing);
@@ -611,6 +613,11 @@ void TFormStdDlgMengeNeu::SetupForOrderItem(const TStuecklistenFelderTyp &fields
 
 QString TFormStdDlgMengeNeu::NormalizeQuantity(const QString &text)
 {
+    // the typed quantity in the interface language's form (or with "." or
+    // "," where that cannot be mistaken) becomes the stored "." form
+    const QString plain = PlainNumberOfTyped(text);
+    if (!plain.isEmpty())
+        return plain;
     QString normalized = text.trimmed();
     normalized.replace(u',', u'.');
     return normalized;

@@ -80,7 +80,8 @@ public:
     // dialog closes only when all pass.
     void OkClick();
 
-    // A quantity text of the user: trimmed, "," as "."; valid when it is a
+    // A quantity text of the user in the stored "." form (read in the
+    // interface language's form, see TryReadDisplayNumber); valid when it is a
     // number above 0 and not above MaxQuantity.
     static QString NormalizeQuantity(const QString &text);
     static bool IsValidQuantity(const QString &normalized);

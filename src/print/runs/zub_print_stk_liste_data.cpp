@@ -9,6 +9,7 @@
 #include "model/zub_parts_list_layout.h"
 #include "plugins/zub_plugin_manager.h"
 #include "relatedinfo/zub_common_info.h"
+#include "foundation/text/zub_display_format.h"
 
 #include <QLocale>
 
@@ -32,9 +33,9 @@ QString TPrintDataObjectStkListe::GetPlaceholderValue(const QString &name, bool 
     const QDate today = now.date();
     const auto twoDigits = [](int value) { return QString::number(value).rightJustified(2, u'0'); };
     if (name == u"Date"_s)
-        return QLocale::system().toString(today, QLocale::ShortFormat);
+        return DisplayDateText(today);
     if (name == u"Time"_s)
-        return QLocale::system().toString(now.time(), QLocale::LongFormat);
+        return DisplayTimeText(now.time());
     if (name == u"DateDay"_s)
         return QString::number(today.day());
     if (name == u"DateMonth"_s)

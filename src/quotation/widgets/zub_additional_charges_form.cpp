@@ -6,6 +6,7 @@
 #include "config/zub_config.h"
 #include "config/zub_config_scratch.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_display_format.h"
 #include "foundation/text/zub_string_utils.h"
 #include "ui/zub_translate.h"
 #include "ui/widgets/zub_translated.h"
@@ -153,7 +154,7 @@ QString TFormAdditionalCharges::Amount(const TZubDecimal &value)
     try {
         return FormatAmountWithCurrency(*GetConfig(), ShownCurrency(), false, value);
     } catch (const QKException &) {
-        return value.ToFixedText(2);
+        return DisplayAmountText(value, 2);
     }
 }
 
@@ -247,7 +248,7 @@ void TFormAdditionalCharges::FillRows()
         for (int row = 0; row < m_charges.Count(); ++row) {
             const TAdditionalCharge &charge = *m_charges.GetItem(row);
             const QStringList texts { charge.Description, Amount(charge.Amount),
-                charge.Tax.ToText() };
+                DisplayNumberText(charge.Tax) };
             for (int column = 0; column < texts.size(); ++column) {
                 auto *item = new QTableWidgetItem(texts.at(column));
                 if (column != ColumnDescription)

@@ -2,6 +2,7 @@
 
 #include "quotation/zub_order_prices.h"
 
+#include "foundation/text/zub_display_format.h"
 #include "foundation/text/zub_format.h"
 #include "ui/zub_interaction.h"
 #include "ui/zub_translate.h"
@@ -12,36 +13,26 @@ using namespace Qt::StringLiterals;
 
 QString MoneyEditText(const TZubDecimal &value, int minDecimals)
 {
-    return value.ToFixedText(std::max(value.Scale(), std::max(minDecimals, 0)));
+    // the interface language's decimal character, without grouping, so that
+    // the text reads back as it stands
+    return DisplayAmountText(value, std::max(value.Scale(), std::max(minDecimals, 0)), false);
 }
 
 bool ReadMoneyText(
     const QString &text, const TZubDecimal &minimum, const TZubDecimal &maximum, TZubDecimal &value)
 {
-    const QString trimmed = text.trimmed();
-    // digits, one decimal character and a sign: an exponent would hide how
-    // large the figure is, and more decimals than a decimal keeps would be
-    // rounded away unseen
-    qsizetype decimals = -1;
-    for (qsizetype i = 0; i < trimmed.size(); ++i) {
-        const QChar ch = trimmed.at(i);
-        if ((ch == u'-' || ch == u'+') && i == 0)
-            continue;
-        if (ch == u'.' || ch == u',') {
-            if (decimals >= 0)
-                return false;
-            decimals = 0;
-            continue;
-        }
-        if (!ch.isDigit() || ch.unicode() > u'9')
-            return false;
-        if (decimals >= 0)
-            ++decimals;
-    }
-    if (decimals > TZubDecimal::MaxScale)
+    // digits in the interface language's form (or with the other decimal
+    // character where it cannot be taken for grouping) and a sign: an
+    // exponent would hide how large the figure is, and more decimals than a
+    // decimal keeps would be rounded away unseen
+    const QString plain = PlainNumberOfTyped(text);
+    if (plain.isEmpty())
+        return false;
+    const qsizetype point = plain.indexOf(u'.');
+    if (point >= 0 && plain.size() - point - 1 > TZubDecimal::MaxScale)
         return false;
     TZubDecimal read;
-    if (!TZubDecimal::TryParse(trimmed, read) || read < minimum || read > maximum)
+    if (!TZubDecimal::TryParse(plain, read) || read < minimum || read > maximum)
         return false;
     value = read;
     return true;

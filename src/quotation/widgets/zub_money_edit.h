@@ -2,8 +2,9 @@
 
 // The editor of a money figure: prices, rates, tax rates and charges. It
 // reads and writes the exact decimal, never a double: it shows the value
-// with as many decimals as it has (at least the editor's minimum), takes
-// "," or "." as the decimal character and refuses, with a message naming
+// with as many decimals as it has (at least the editor's minimum) in the
+// interface language's form, reads that form (and the other decimal
+// character where it cannot be taken for grouping) and refuses, with a message naming
 // its field, a text that is no plain number (an exponent, two decimal
 // characters), that has more decimals than a decimal holds or that lies
 // outside the editor's range.
@@ -14,7 +15,7 @@
 #include <QString>
 
 // The text an editor starts with: the value with its own decimals, at
-// least minDecimals, "." as decimal character.
+// least minDecimals, the interface language's decimal character.
 QString MoneyEditText(const TZubDecimal &value, int minDecimals);
 // The value of a typed text when it is a plain number within minimum ..
 // maximum with at most TZubDecimal::MaxScale decimals.

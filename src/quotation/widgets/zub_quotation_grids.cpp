@@ -6,6 +6,7 @@
 #include "config/zub_config.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/text/zub_date_texts.h"
+#include "foundation/text/zub_display_format.h"
 #include "orders/zub_order_lists.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_embed_panel.h"
@@ -278,7 +279,7 @@ void TFormOrders::AfterCellText(int row, int column, QString &text)
     // a text that is no date stays as it is
     const QDateTime parsed = ParseDateTimeText(text, QDateTime());
     if (parsed.isValid())
-        text = QLocale().toString(parsed, QLocale::ShortFormat);
+        text = DisplayDateTimeText(parsed);
 }
 
 void TFormOrders::DrawCheckCell(int row, QPainter *painter, const QRect &rect, int column)

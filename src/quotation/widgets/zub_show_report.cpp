@@ -11,6 +11,7 @@
 #include "database/zub_dbs_block_reader.h"
 #include "foundation/containers/zub_2d_string_array.h"
 #include "foundation/core/zub_exception.h"
+#include "foundation/text/zub_display_format.h"
 #include "model/zub_record.h"
 #include "orders/zub_order_lists.h"
 #include "orders/zub_order_records.h"
@@ -55,7 +56,7 @@ QGroupBox *CheckBox(const QString &name, const QString &caption, QWidget *parent
 
 QString DayOf(const QDateTime &stamp)
 {
-    return stamp.isValid() ? QLocale().toString(stamp.date(), QLocale::ShortFormat) : u"-"_s;
+    return stamp.isValid() ? DisplayDateText(stamp.date()) : u"-"_s;
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "config/zub_config.h"
 #include "config/zub_config_batch.h"
 #include "foundation/text/zub_date_texts.h"
+#include "foundation/text/zub_display_format.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_pictures.h"
@@ -140,7 +141,7 @@ int TZubUpdateManagerBase::AddRow(TZubUpdateItem &item, bool withSize, const QSt
     }
     GridUpdate->setItem(row, 0, status);
     const QString description = withSize ? item.Size + u' ' + item.Text : item.Text;
-    const QStringList cells { item.Number, item.CatalogId, FormatDateTime(u"ddddd"_s, item.Date),
+    const QStringList cells { item.Number, item.CatalogId, DisplayDateText(item.Date.date()),
         description, item.GetZipFileName() };
     for (int column = 0; column < cells.size(); ++column) {
         auto *cell = new QTableWidgetItem(cells.at(column));

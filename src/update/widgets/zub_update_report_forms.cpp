@@ -10,6 +10,7 @@
 #include "foundation/gui/zub_open_document.h"
 #include "foundation/io/zub_paths.h"
 #include "foundation/text/zub_date_texts.h"
+#include "foundation/text/zub_display_format.h"
 #include "ui/widgets/zub_button_panel.h"
 #include "ui/zub_translate.h"
 
@@ -132,10 +133,10 @@ void TFormShowUpdateReportNew::FillGrid()
         QString created = u"-"_s;
         QString installed = u"-"_s;
         if (report.isFile()) {
-            created = DateTimeToStr(report.lastModified());
+            created = DisplayDateTimeText(report.lastModified());
             // the file system's birth time where it keeps one
             const QDateTime birth = report.birthTime();
-            installed = DateTimeToStr(birth.isValid() ? birth : report.lastModified());
+            installed = DisplayDateTimeText(birth.isValid() ? birth : report.lastModified());
         }
         gridReports->setItem(row, 1, new QTableWidgetItem(created));
         gridReports->setItem(row, 2, new QTableWidgetItem(installed));

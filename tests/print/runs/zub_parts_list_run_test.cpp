@@ -76,15 +76,25 @@ TEST_P(FunctionValues, OfTheFifthOfMarch2026)
         QString::fromUtf16(row.expected));
 }
 
-TEST(FunctionValuesOfTheSystem, DateAndTimeInTheSystemsFormats)
+// Date and time in the interface language's forms (the default locale the
+// language sets), with a four-digit year.
+TEST(FunctionValuesOfTheLanguage, DateAndTimeInTheInterfaceLanguagesForms)
 {
+    const QLocale saved;
     TPrintDataObjectStkListe provider;
     const QDateTime now(QDate(2026, 12, 24), QTime(9, 5, 7));
     provider.Now = [now] { return now; };
-    EXPECT_EQ(provider.GetPlaceholderValue(u"Date"_s, false),
-        QLocale::system().toString(now.date(), QLocale::ShortFormat));
-    EXPECT_EQ(provider.GetPlaceholderValue(u"Time"_s, false),
-        QLocale::system().toString(now.time(), QLocale::LongFormat));
+    const struct {
+        const char16_t *locale;
+        const char16_t *date;
+        const char16_t *time;
+    } rows[] = { { u"de", u"24.12.2026", u"09:05:07" }, { u"en", u"12/24/2026", u"9:05:07 AM" } };
+    for (const auto &row : rows) {
+        QLocale::setDefault(QLocale(QString::fromUtf16(row.locale)));
+        EXPECT_EQ(provider.GetPlaceholderValue(u"Date"_s, false), QString::fromUtf16(row.date));
+        EXPECT_EQ(provider.GetPlaceholderValue(u"Time"_s, false), QString::fromUtf16(row.time));
+    }
+    QLocale::setDefault(saved);
     EXPECT_EQ(provider.GetPlaceholderValue(u"DateDay2Digits"_s, false), u"24"_s);
     EXPECT_EQ(provider.GetPlaceholderValue(u"DateX"_s, false), QString());
 }
