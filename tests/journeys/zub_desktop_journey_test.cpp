@@ -57,9 +57,10 @@ TEST_F(DesktopJourney, Keyboard_TabLeavesTheGrid_F6WalksTreeDrawingAndList)
 
     // every stop of the tool bar is named
     for (TQKToolButton *button : window->SpeedBar()->Buttons()) {
-        if (button->isVisible() && (button->focusPolicy() & Qt::TabFocus))
+        if (button->isVisible() && (button->focusPolicy() & Qt::TabFocus)) {
             EXPECT_FALSE(button->text().isEmpty() && button->toolTip().isEmpty())
                 << button->objectName().toStdString() << " is a stop without a name";
+        }
     }
 
     // Tab goes on from the grid to the next control, Shift+Tab comes back
