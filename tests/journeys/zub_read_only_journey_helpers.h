@@ -109,6 +109,9 @@ protected:
     {
         if (InstalledCatalogue().isEmpty())
             MarkTree(CatalogueFolder(), false);
+        else
+            ASSERT_FALSE(QFileInfo(CatalogueFolder()).isWritable())
+                << "the installed catalogue can be written by this user";
         sumsBefore = FolderSums(CatalogueFolder());
         ASSERT_FALSE(sumsBefore.isEmpty());
     }
