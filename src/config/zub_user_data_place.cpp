@@ -5,7 +5,6 @@
 #include "config/zub_config_batch.h"
 #include "config/zub_config_xml_fast.h"
 #include "foundation/core/zub_exception.h"
-#include "foundation/io/zub_files.h"
 #include "foundation/io/zub_paths.h"
 
 #include <QDir>
@@ -35,7 +34,9 @@ bool CatalogueIsReadOnly(TZubConfig &config)
     const QString folder = CatalogueFolder(config);
     if (folder.isEmpty())
         return false;
-    return config.CdStart || config.IsWriteProtected(false) || !IsDirectoryWritable(folder);
+    // (the project file counts as protected also when its folder cannot be
+    // written: its new content goes to a file beside it)
+    return config.CdStart || config.IsWriteProtected(false);
 }
 
 QString UserDataPlace(TZubConfig &config, const QString &path)

@@ -12,8 +12,8 @@
 class TZubConfig;
 
 // Whether the catalogue's own files cannot be written by this user: a CD
-// start, a project file marked read-only, or a catalogue folder the user may
-// not write.
+// start, or a project file marked read-only or in a folder the user may not
+// write.
 bool CatalogueIsReadOnly(TZubConfig &config);
 
 // The place of a file or folder the program writes: on a catalogue the user

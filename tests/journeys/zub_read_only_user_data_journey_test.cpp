@@ -14,6 +14,8 @@
 #include "catalogue/zub_dbs.h"
 #include "demo/zub_demo_reach.h"
 #include "exchange/widgets/zub_price_import_dialog.h"
+#include "exchange/widgets/zub_price_import_wizard.h"
+#include "ui/widgets/zub_multi_file_edit.h"
 #include "exchange/widgets/zub_price_import_choice.h"
 #include "foundation/system/zub_general.h"
 #include "orders/widgets/zub_shopping_basket_form.h"
@@ -300,6 +302,26 @@ protected:
         EXPECT_DOUBLE_EQ(StoredPrice(row.value(0)).toDouble(), row.value(1).toDouble());
     }
 
+    // The log file the price import's wizard offers ("Importeinstellungen..."
+    // of the price dialog); the wizard and the dialog are then cancelled.
+    QString OfferedImportLog()
+    {
+        QString offered;
+        bool shown = false;
+        WhenModal<TFormPreisDlg>([&](TFormPreisDlg &dialog) {
+            WhenModal<TFormPreisExcelImport>([&](TFormPreisExcelImport &wizard) {
+                shown = true;
+                offered = wizard.FilenameEditLogdatei->Text();
+                wizard.reject();
+            });
+            QTest::mouseClick(dialog.BtnSetup, Qt::LeftButton);
+            QTest::mouseClick(dialog.ButtonPanel->GetButton(btAbbrechen), Qt::LeftButton);
+        });
+        ChooseFromMenu(*window, u"Optionen1"_s, u"mnu_ImportPreise"_s);
+        EXPECT_TRUE(WaitUntil([&] { return shown && QApplication::activeModalWidget() == nullptr; }));
+        return offered;
+    }
+
     // A catalogue layout of the user's own, made in the layouts window of
     // the options menu from the default layout and saved.
     void MakeALayout()
@@ -367,6 +389,9 @@ TEST_F(ReadOnlyUserDataJourney, OrderNotePricesAndLayout_KeptInTheUsersFolder_Ca
     ASSERT_NO_FATAL_FAILURE(OrderAPart());
     QStringList priceRow;
     ASSERT_NO_FATAL_FAILURE(LoadPriceList(priceRow));
+    // the import's log goes to the user's folder, not beside the catalogue
+    const QString log = OfferedImportLog();
+    EXPECT_TRUE(log.startsWith(userFolder + u'/')) << log.toStdString();
     ASSERT_NO_FATAL_FAILURE(MakeALayout());
     Settle();
     Picture(u"read_only_user_data"_s);

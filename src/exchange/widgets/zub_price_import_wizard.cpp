@@ -259,7 +259,8 @@ void TFormPreisExcelImport::Prepare(bool usersVariant)
 
 QString TFormPreisExcelImport::DefaultLogFileName()
 {
-    return QDir(GetConfig()->GetBaseFolder()).absoluteFilePath(DefaultLog);
+    // beside the catalogue, wherever the program was started from
+    return GetConfig()->ExpandRelativePath(DefaultLog);
 }
 
 void TFormPreisExcelImport::LoadSettings()
