@@ -31,9 +31,6 @@ QString BranchFileName(const QString &branch)
 
 bool CatalogueIsReadOnly(TZubConfig &config)
 {
-    const QString folder = CatalogueFolder(config);
-    if (folder.isEmpty())
-        return false;
     // (the project file counts as protected also when its folder cannot be
     // written: its new content goes to a file beside it)
     return config.CdStart || config.IsWriteProtected(false);
