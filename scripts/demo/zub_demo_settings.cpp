@@ -238,6 +238,10 @@ void WriteViewerSettings(TZubConfig &config)
     config.WriteString(u"VIEWER\\Kennung"_s, u"XLV"_s);
     config.WriteBool(u"VIEWER\\MitKennung"_s, true);
     config.WriteBool(u"VIEWER\\MultiSelection"_s, true);
+    // on a catalogue the user cannot write (an installed package, a share)
+    // the user's own copy of the local database, with their baskets, notes
+    // and prices, is kept from one start to the next
+    config.WriteBool(u"USER\\DeleteLocal"_s, false);
 }
 
 // The picture the program shows while it starts, beside the project file.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -387,6 +389,101 @@ TEST_F(InstallTest, Screenshot_OfTheInstalledProgram_IsTheWindowOfTheBuiltOne)
     EXPECT_EQ(differing, 0) << "pixels differ; pictures in " << root.toStdString();
     if (differing != 0)
         s_root->setAutoRemove(false);
+}
+
+// Every file below the folder with the hash of its content, and every
+// folder, one line each: what the tree holds.
+QStringList TreeSums(const QString &root)
+{
+    QStringList sums;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        QString line = QDir(root).relativeFilePath(path);
+        if (info.isFile() && !info.isSymLink()) {
+            QFile file(path);
+            QCryptographicHash hash(QCryptographicHash::Sha256);
+            line += file.open(QIODevice::ReadOnly) && hash.addData(&file)
+                ? u' ' + QString::fromLatin1(hash.result().toHex())
+                : u" unreadable"_s;
+        } else {
+            line += info.isSymLink() ? u" -> "_s + info.symLinkTarget() : u"/"_s;
+        }
+        sums += line;
+    }
+    sums.sort();
+    return sums;
+}
+
+// The journeys on a catalogue the user cannot write, run as an ordinary user
+// over the installed demo catalogue (which is read-only for that user for
+// real): a basket, its quote printed to PDF, a basket of the order window, a
+// note with an attachment, a price import, a layout of the user's own, each
+// met again at the next start and by a second user not at all. Nothing below
+// the installation changes.
+TEST_F(InstallTest, ReadOnlyJourneys_AsAnOrdinaryUser_LeaveTheInstallationAsItWas)
+{
+    const QString root = s_root->path();
+    const QString user = root + u"/user-journeys"_s;
+    QProcessEnvironment environment = UserEnvironment(user);
+    const QString temp = user + u"/tmp"_s;
+    ASSERT_TRUE(QDir().mkpath(temp));
+    environment.insert(u"TMPDIR"_s, temp);
+    environment.insert(u"ZUB_JOURNEY_INSTALLED_CATALOGUE"_s, Installed(u"share/zubviewer/demo"_s));
+    environment.remove(u"GTEST_OUTPUT"_s);
+    const QString journeys = FromBuild(ZUB_READ_ONLY_JOURNEYS);
+    QString program = journeys;
+    QStringList arguments { u"--gtest_filter=ReadOnly*"_s };
+    const bool asRoot = ::geteuid() == 0;
+    if (asRoot) {
+        const passwd *nobody = ::getpwnam("nobody");
+        const uid_t uid = nobody ? nobody->pw_uid : 65534;
+        const gid_t gid = nobody ? nobody->pw_gid : 65534;
+        HandTo(user, uid, gid);
+        ::chmod(QFile::encodeName(root).constData(), 0755);
+        zubtest::LetOthersPassAbove(root);
+        zubtest::LetOthersPassAbove(journeys);
+        arguments = QStringList { u"--reuid=%1"_s.arg(uid), u"--regid=%1"_s.arg(gid),
+                        u"--clear-groups"_s, journeys }
+            + arguments;
+        program = u"setpriv"_s;
+    }
+    // a user who is not root may write their own installation: it is made
+    // read-only as a package's is
+    const QString demo = Installed(u"share/zubviewer/demo"_s);
+    const auto markTree = [&](bool writable) {
+        QDirIterator it(demo, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+            QDirIterator::Subdirectories);
+        QStringList paths { demo };
+        while (it.hasNext())
+            paths += it.next();
+        for (const QString &path : std::as_const(paths)) {
+            const QFileDevice::Permissions now = QFile::permissions(path);
+            QFile::setPermissions(path,
+                writable ? now | QFileDevice::WriteOwner
+                         : now & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser));
+        }
+    };
+    if (!asRoot)
+        markTree(false);
+    const auto restore = qScopeGuard([&] {
+        if (!asRoot)
+            markTree(true);
+    });
+    const QStringList before = TreeSums(s_prefix);
+    ASSERT_GT(before.size(), 10);
+
+    const TRun run = RunProgram(program, arguments, environment);
+    ASSERT_TRUE(run.finished) << run.output.toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+    // the journeys ran, none skipped itself
+    const QRegularExpressionMatch passed
+        = QRegularExpression(u"\\[  PASSED  \\] (\\d+) test"_s).match(run.output);
+    EXPECT_GE(passed.captured(1).toInt(), 3) << run.output.toStdString();
+    EXPECT_FALSE(run.output.contains(u"[  SKIPPED ]"_s)) << run.output.toStdString();
+    EXPECT_EQ(TreeSums(s_prefix), before) << "the journeys changed the installation";
 }
 
 // The desktop entry is valid and opens the project files: their MIME type,

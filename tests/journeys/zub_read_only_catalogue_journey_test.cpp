@@ -1,25 +1,36 @@
 // A catalogue the user cannot write (a CD, a network share, an installed
-// package): its files are marked read-only before the program starts. The
-// user orders a part into a new basket on the quotation page as on a
-// catalogue of their own; the quotation database the user writes is their
-// copy in their data folder, made from the one that came with the
-// catalogue, and the catalogue's files stay as they were. A second start
-// meets the same basket.
+// package) with the quotation system of the dealer edition: the user orders
+// a part into a new basket on the quotation page as on a catalogue of their
+// own, makes the quote and prints it to a PDF file. The quotation database
+// the user writes is their copy in their data folder, made from the one that
+// came with the catalogue, and the catalogue's files stay as they were. A
+// second start meets the same basket; another user of the machine meets
+// none of it.
 
-#include "zub_order_journey_helpers.h"
+#include "zub_read_only_journey_helpers.h"
 
 #include "app/widgets/zub_main_window.h"
 #include "config/zub_config.h"
 #include "orders/widgets/zub_std_dlg_menge.h"
+#include "print/widgets/zub_preview_form.h"
 #include "quotation/widgets/zub_order_items_form.h"
 #include "quotation/widgets/zub_quotation_page.h"
+#include "quotation/widgets/zub_quote_wizard.h"
+#include "ui/widgets/zub_button_panel.h"
 #include "ui/widgets/zub_string_grid.h"
 #include "ui/widgets/zub_task_dialog_form.h"
 #include "ui/zub_interaction.h"
 
 #include <QCommandLinkButton>
-#include <QCryptographicHash>
-#include <QDirIterator>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPdfDocument>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+#include <QToolButton>
 
 using namespace zubtest;
 using namespace Qt::StringLiterals;
@@ -27,66 +38,9 @@ using namespace Qt::StringLiterals;
 namespace
 {
 
-// The files the database engine keeps beside an open database while the
-// program runs; they come and go with each start.
-bool IsEngineRunFile(const QString &name)
-{
-    return name.endsWith(u".h2lck"_s) || name.endsWith(u".lock.db"_s)
-        || name.endsWith(u".trace.db"_s);
-}
-
-// Every file of the folder with the hash of its content, one line each.
-QStringList FolderSums(const QString &root)
-{
-    QStringList sums;
-    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (IsEngineRunFile(it.fileName()))
-            continue;
-        QFile file(path);
-        QByteArray sum = "unreadable";
-        if (file.open(QIODevice::ReadOnly)) {
-            QCryptographicHash hash(QCryptographicHash::Sha256);
-            hash.addData(&file);
-            sum = hash.result().toHex();
-        }
-        sums += QDir(root).relativeFilePath(path) + u' ' + QString::fromLatin1(sum);
-    }
-    sums.sort();
-    return sums;
-}
-
-// Read-only for everyone: files and folders lose their write permissions
-// (back with writable = true, so the test's folder can be removed).
-void MarkTree(const QString &root, bool writable)
-{
-    const QFileDevice::Permissions write
-        = QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup
-        | QFileDevice::WriteOther;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    QStringList paths { root };
-    while (it.hasNext())
-        paths += it.next();
-    for (const QString &path : std::as_const(paths)) {
-        const QFileDevice::Permissions now = QFile::permissions(path);
-        QFile::setPermissions(path, writable ? now | QFileDevice::WriteOwner : now & ~write);
-    }
-}
-
-class ReadOnlyCatalogueJourney : public TOrderingJourney
+class ReadOnlyCatalogueJourney : public TReadOnlyCatalogueJourney
 {
 protected:
-    void TearDown() override
-    {
-        TOrderingJourney::TearDown();
-        ResetInteractionMode();
-        MarkTree(CatalogueFolder(), true);
-    }
-
-    QString CatalogueFolder() const { return QFileInfo(project).absolutePath(); }
-
     TFormQuotation *ConnectedPage()
     {
         auto *host = qobject_cast<TFormStdQuotation *>(window->OrderPage());
@@ -95,17 +49,75 @@ protected:
         TFormQuotation *page = host->Quotation();
         return WaitUntil([&] { return page->QuotationDbs()->IsConnected(); }) ? page : nullptr;
     }
+
+    // Clicks the entry of the menu of a tool button once the menu shows.
+    static void WhenMenuShown(QAction *entry)
+    {
+        WhenModal<QMenu>([entry](QMenu &menu) {
+            QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(entry).center());
+        });
+    }
+
+    // Every question of the print answered with "Ja".
+    static void WhenQuestionsAnsweredYes()
+    {
+        WhenModal<TQKCustomTaskDialog>([](TQKCustomTaskDialog &box) {
+            QString text;
+            for (QLabel *label : box.findChildren<QLabel *>())
+                text += QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+            // the question about an empty address comes before the print's own
+            if (text.contains(u"Trotzdem drucken?"_s))
+                WhenQuestionsAnsweredYes();
+            for (QAbstractButton *button : box.findChildren<QAbstractButton *>()) {
+                if (button->isVisible() && button->text().remove(u'&').startsWith(u"Ja"_s)) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+            }
+            ADD_FAILURE() << "the question has no button Ja: " << text.toStdString();
+            box.reject();
+        });
+    }
+
+    // The preview once it shows: its PDF button, the file's name in the save
+    // dialog, then closed.
+    static void WhenPreviewSavedAsPdf(const QString &pdfFile, bool &shown)
+    {
+        WhenModal<TFormQKZubPreview>([&shown, pdfFile](TFormQKZubPreview &preview) {
+            shown = true;
+            WhenModal<QFileDialog>([pdfFile](QFileDialog &save) {
+                auto *edit = save.findChild<QLineEdit *>(u"fileNameEdit"_s);
+                auto *buttons = save.findChild<QDialogButtonBox *>();
+                ASSERT_NE(edit, nullptr);
+                ASSERT_NE(buttons, nullptr);
+                edit->setFocus();
+                edit->setText(pdfFile);
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Save), Qt::LeftButton);
+            });
+            QTest::mouseClick(preview.findChild<QToolButton *>(u"btnPDF"_s), Qt::LeftButton);
+            QTest::mouseClick(preview.findChild<QToolButton *>(u"btnClose"_s), Qt::LeftButton);
+        });
+    }
+
+    // The text of every page of a PDF file, without blanks.
+    static QString PdfText(const QString &file)
+    {
+        QPdfDocument pdf;
+        if (pdf.load(file) != QPdfDocument::Error::None)
+            return u"(no PDF file)"_s;
+        QString text;
+        for (int p = 0; p < pdf.pageCount(); ++p)
+            text += pdf.getAllText(p).text();
+        pdf.close();
+        return text.remove(QRegularExpression(u"\\s"_s));
+    }
 };
 
 } // namespace
 
-TEST_F(ReadOnlyCatalogueJourney, BasketMadeInTheUsersOwnQuotationDatabase_CatalogueUntouched)
+TEST_F(ReadOnlyCatalogueJourney, BasketQuoteAndPdf_InTheUsersOwnQuotationDatabase_CatalogueUntouched)
 {
-    const QString catalogue = CatalogueFolder();
-    MarkTree(catalogue, false);
-    const QStringList before = FolderSums(catalogue);
-    ASSERT_FALSE(before.isEmpty());
-
+    MakeCatalogueReadOnly();
     StartProgram();
     ASSERT_TRUE(window->Config()->CdStart) << "the read-only catalogue is not taken as one";
     TFormQuotation *page = ConnectedPage();
@@ -121,6 +133,7 @@ TEST_F(ReadOnlyCatalogueJourney, BasketMadeInTheUsersOwnQuotationDatabase_Catalo
     TFormStdStueckListe *list = OpenPlace(place);
     ASSERT_NE(list, nullptr);
     const int good = list->FindRowByLfdNr(place.Orderable);
+    const QString material = list->Frame()->GetRow(good)->Value(PartsColumn::KMatnr);
     // "Neuen Warenkorb anlegen", then the quantity as it is
     WhenModal<TQKCustomTaskDialog>([](TQKCustomTaskDialog &box) {
         const QList<QCommandLinkButton *> links = box.findChildren<QCommandLinkButton *>();
@@ -136,17 +149,54 @@ TEST_F(ReadOnlyCatalogueJourney, BasketMadeInTheUsersOwnQuotationDatabase_Catalo
             && page->Items->GridBestelliste->RowCount() == 1;
     })) << "the basket line is not there";
     Settle();
-    SavePicture(u"read_only_catalogue_basket"_s);
+    Picture(u"read_only_catalogue_basket"_s);
 
-    window->close();
-    window.reset();
-    SetMainForm(nullptr);
-    EXPECT_EQ(FolderSums(catalogue), before) << "the program wrote into the catalogue";
+    // the quote made in the quote wizard and printed to a PDF file
+    bool wizardShown = false;
+    WhenModal<TFormQuote>([&wizardShown](TFormQuote &wizard) {
+        wizardShown = true;
+        QTest::mouseClick(wizard.ButtonPanel->GetButton(btStarten), Qt::LeftButton);
+    });
+    WhenMenuShown(page->menuCreateQuote);
+    QTest::mouseClick(page->btnCreate, Qt::LeftButton);
+    ASSERT_TRUE(
+        WaitUntil([&] { return wizardShown && QApplication::activeModalWidget() == nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return page->btnPrint->isEnabled(); })) << "no quote to print";
+    const QString quotePdf = folder + u"/quote.pdf"_s;
+    bool previewShown = false;
+    WhenMenuShown(page->MenuPrintQuote);
+    WhenQuestionsAnsweredYes();
+    WhenPreviewSavedAsPdf(quotePdf, previewShown);
+    QTest::mouseClick(page->btnPrint, Qt::LeftButton);
+    ASSERT_TRUE(
+        WaitUntil([&] { return previewShown && QApplication::activeModalWidget() == nullptr; }));
+    const QString text = PdfText(quotePdf);
+    EXPECT_TRUE(text.contains(u"Angebotsnummer:000001"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(material)) << text.toStdString();
+    Settle();
+    Picture(u"read_only_catalogue_quote"_s);
+    EndProgram();
 
     // the same user's next start meets the same basket
-    ResetInteractionMode();
     StartProgram();
     page = ConnectedPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->QuotationDbs()->GetRecordCount(u"ORDERITEM"_s), 1);
+    EndProgram();
+
+    // another user of the machine meets a quotation database of their own
+    BecomeUser(u"second"_s);
+    StartProgram();
+    page = ConnectedPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_NE(window->Config()->GetUserPath(), userFolder);
+    EXPECT_EQ(page->QuotationDbs()->GetRecordCount(u"ORDERITEM"_s), 0)
+        << "the second user sees the first one's basket";
+    EndProgram();
+    BecomeUser(QString());
+    StartProgram();
+    page = ConnectedPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->QuotationDbs()->GetRecordCount(u"ORDERITEM"_s), 1);
+    EndProgram();
 }

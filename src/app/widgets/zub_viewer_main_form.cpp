@@ -13,6 +13,7 @@
 #include "config/zub_config.h"
 #include "config/zub_config_nat.h"
 #include "config/zub_config_routines.h"
+#include "config/zub_user_data_place.h"
 #include "config/zub_user_settings.h"
 #include "foundation/core/zub_exception.h"
 #include "foundation/io/zub_files.h"
@@ -295,6 +296,9 @@ bool TZubViewerMainForm::OpenProject(const QString &projectFile, bool skipUserCo
             return false;
         }
     }
+    // a catalogue the user cannot write keeps the user's settings, layouts
+    // and import settings in files of the user's own
+    MountUsersConfigBranches(*m_config);
 
     // 8. the local folder
     m_deleteLocalFolder = m_config->ReadBool(u"USER\\DeleteLocal"_s, true);

@@ -8,6 +8,7 @@
 #include "exchange/widgets/zub_price_import_choice.h"
 
 #include "config/zub_config.h"
+#include "config/zub_user_data_place.h"
 #include "foundation/io/zub_text_files.h"
 #include "model/zub_record.h"
 #include "plugins/zub_plugin_global_params.h"
@@ -258,7 +259,8 @@ void TFormPreisExcelImport::Prepare(bool usersVariant)
 
 QString TFormPreisExcelImport::DefaultLogFileName()
 {
-    return QDir(GetConfig()->GetBaseFolder()).absoluteFilePath(DefaultLog);
+    // beside the catalogue, wherever the program was started from
+    return GetConfig()->ExpandRelativePath(DefaultLog);
 }
 
 void TFormPreisExcelImport::LoadSettings()
@@ -273,8 +275,9 @@ void TFormPreisExcelImport::LoadSettings()
     CheckBoxDelete->setVisible(!deleteNotAllowed);
     FilenameEditPreis->SetFiles(config.ReadFileNames(PricesKey + u"\\PreisDatei"_s));
     CheckBoxLogdatei->setChecked(config.ReadBool(PricesKey + u"\\WriteLog"_s, false));
-    FilenameEditLogdatei->SetText(
-        config.ReadFileName(PricesKey + u"\\LogDateiName"_s, DefaultLogFileName()));
+    // (the log of a catalogue the user cannot write goes to the user's folder)
+    FilenameEditLogdatei->SetText(UserDataPlace(
+        config, config.ReadFileName(PricesKey + u"\\LogDateiName"_s, DefaultLogFileName())));
     cb_FillPreisWithText->setChecked(false);
     cb_FillPreisWithText->hide();
     AsciiPage->LoadSettings(config, FormatKey);

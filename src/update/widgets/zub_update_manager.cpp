@@ -215,9 +215,7 @@ void TFormupdateManager::btn_CheckupdatesClick()
         FillGrid();
     }
     UpdateStartButton();
-    if (config.CdStart && !config.IsAuthoringMode())
-        MessageBoxEx(TranslateW(u"!!Update nur bei Vollinstallation möglich"_s), mtInformation,
-            { mbOK }, this, mbOK);
+    RefusedOnReadOnlyCatalogue();
 }
 
 bool TFormupdateManager::FillGrid()
@@ -251,11 +249,8 @@ void TFormupdateManager::SetBusy(bool busy)
 void TFormupdateManager::btnStartUpdClick()
 {
     TZubConfig &config = *GetConfig();
-    if (config.CdStart && !config.IsAuthoringMode()) {
-        MessageBoxEx(TranslateW(u"!!Update nur bei Vollinstallation möglich"_s), mtInformation,
-            { mbOK }, this, mbOK);
+    if (RefusedOnReadOnlyCatalogue())
         return;
-    }
     if (!m_engine || !ListLoaded)
         return;
     SetBusy(true);

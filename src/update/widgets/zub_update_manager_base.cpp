@@ -10,6 +10,7 @@
 #include "foundation/text/zub_date_texts.h"
 #include "foundation/text/zub_display_format.h"
 #include "ui/widgets/zub_button_panel.h"
+#include "ui/widgets/zub_message_boxes.h"
 #include "ui/widgets/zub_title.h"
 #include "ui/zub_pictures.h"
 #include "ui/zub_translate.h"
@@ -290,6 +291,21 @@ QString TZubUpdateManagerBase::BuildNoUpdateMessage(bool dataOffered, bool price
     else if (priceOffered)
         prefix = TranslateW(u"!!Preisupdate"_s);
     return prefix.isEmpty() ? text : prefix + u"\n "_s + text;
+}
+
+bool TZubUpdateManagerBase::RefusedOnReadOnlyCatalogue()
+{
+    TZubConfig &config = *GetConfig();
+    if (!config.CdStart || config.IsAuthoringMode())
+        return false;
+    MessageBoxEx(TranslateW(u"!!Update nur bei Vollinstallation möglich"_s) + u"\r\n\r\n"_s
+            + TranslateW(
+                u"!!Dieser Katalog ist schreibgeschützt: Sie können ihn mit Ihrem Benutzerkonto nicht ändern."_s)
+            + u"\r\n"_s
+            + TranslateW(
+                u"!!Bitte lassen Sie das Update von Ihrem Administrator einspielen. Ein Programmupdate, das der Hersteller als Administrator-Update kennzeichnet, können Sie auch selbst einspielen, wenn Sie das Programm mit Administratorrechten starten."_s),
+        mtInformation, { mbOK }, this, mbOK);
+    return true;
 }
 
 bool TZubUpdateManagerBase::CheckSelection(const TZubUpdates &updates, QStringList &installed,

@@ -80,6 +80,11 @@ public:
     bool CheckSelection(const TZubUpdates &updates, QStringList &installed, bool dataOffered,
         bool priceOffered, QString &refusal);
 
+    // On a catalogue the user cannot write (a CD, an installed package, a
+    // share; outside the authoring edition): tells the user so, with what to
+    // do instead, and answers true; nothing is written then.
+    bool RefusedOnReadOnlyCatalogue();
+
     // The update-marks box into USER\Update\MitUpdateMarks when the user
     // changed it (MarksChanged then set).
     void StoreMarksSetting();

@@ -281,9 +281,7 @@ void TFormUpdateManagerNew::CheckUpdates()
         }
     }
     UpdateStartButton();
-    if (config.CdStart && !config.IsAuthoringMode())
-        MessageBoxEx(TranslateW(u"!!Update nur bei Vollinstallation möglich"_s), mtInformation,
-            { mbOK }, this, mbOK);
+    RefusedOnReadOnlyCatalogue();
 }
 
 bool TFormUpdateManagerNew::FillGrid()
@@ -431,11 +429,8 @@ void TFormUpdateManagerNew::btnStartUpdClick()
             mtWarning, { mbOK }, this, mbOK);
         return;
     }
-    if (config.CdStart && !config.IsAuthoringMode()) {
-        MessageBoxEx(TranslateW(u"!!Update nur bei Vollinstallation möglich"_s), mtInformation,
-            { mbOK }, this, mbOK);
+    if (RefusedOnReadOnlyCatalogue())
         return;
-    }
     Cancelled = false;
     ErrorCount = 0;
     WarningCount = 0;
