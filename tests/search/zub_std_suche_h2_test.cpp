@@ -813,8 +813,9 @@ TEST_F(StdSucheTest, Hits_TextsAndMaterialsKeptOverSearchesUntilTheirTablesAreWr
         const QStringList first = GridRows(*form);
         ASSERT_GT(first.size(), 5);
         ASSERT_GT(reads(u"sprache"_s), 0);
-        if (searched.startsWith(u"KATALOG"_s))
+        if (searched.startsWith(u"KATALOG"_s)) {
             ASSERT_EQ(reads(materialJoin), 1);
+        }
         form->ClickStart();
         ClearSqlTrace();
         form->ClickStart();
