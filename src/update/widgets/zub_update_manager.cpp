@@ -199,7 +199,6 @@ void TFormupdateManager::btn_CheckupdatesClick()
 {
     if (!m_engine)
         PrepareEngine();
-    TZubConfig &config = *GetConfig();
     // the abort of an earlier run is over: it must not stop this check's
     // transfer
     Aborted = false;
@@ -248,7 +247,6 @@ void TFormupdateManager::SetBusy(bool busy)
 
 void TFormupdateManager::btnStartUpdClick()
 {
-    TZubConfig &config = *GetConfig();
     if (RefusedOnReadOnlyCatalogue())
         return;
     if (!m_engine || !ListLoaded)
