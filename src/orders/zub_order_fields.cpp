@@ -82,6 +82,17 @@ void WriteColumnKeys(TZubConfig &config, const QString &key, int count)
 
 // --- basket item kinds ---------------------------------------------------------
 
+TTotalColumn ReadTotalColumn(TZubConfig &config, const QString &language)
+{
+    TStuecklistenFelder extra;
+    config.ReadStuecklistenFelder(u"DATABASE\\Zusatzfelder"_s, extra);
+    const int at = extra.IndexOfFieldName(u"B_GESAMT"_s);
+    if (at < 0)
+        return {};
+    const TStuecklistenFeld *total = extra.GetFeld(at);
+    return { total->Caption.GetTextWithFallback(language), total->Width };
+}
+
 QString ItemKindName(int kind)
 {
     return ValidKind(kind) ? QString::fromUtf16(ShoppingBasketItems[size_t(kind)].Name) : QString();

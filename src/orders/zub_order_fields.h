@@ -51,6 +51,15 @@ struct TShoppingBasketItem {
 
 extern const std::array<TShoppingBasketItem, BasketItemKind::Count> ShoppingBasketItems;
 
+// The line total's column as the additional fields (DATABASE\Zusatzfelder)
+// describe it in their total field B_GESAMT: its caption in the language
+// (with fallback) and its width in characters; empty and 0 without one.
+struct TTotalColumn {
+    QString Caption;
+    int Width = 0;
+};
+TTotalColumn ReadTotalColumn(TZubConfig &config, const QString &language);
+
 // "Mechanik", "EDocu", "Kit" or "Variant"; empty outside 0..3.
 QString ItemKindName(int kind);
 // The translated caption; empty outside 0..3.

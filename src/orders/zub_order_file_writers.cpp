@@ -327,11 +327,7 @@ void TOrderToFileWriterCSV::WriteItems(bool noHeader, bool withHeaderLine)
             captions.append(ColumnCaption(*ExportFields.GetItem(f)));
     }
     if (withTotal) {
-        TStuecklistenFelder extra;
-        Config().ReadStuecklistenFelder(u"DATABASE\\Zusatzfelder"_s, extra);
-        const int at = extra.IndexOfFieldName(u"B_GESAMT"_s);
-        QString caption
-            = at >= 0 ? extra.GetFeld(at)->Caption.GetTextWithFallback(Language) : QString();
+        QString caption = ReadTotalColumn(Config(), Language).Caption;
         if (Config().IsPriceWithCurrency())
             caption = PriceCaption(caption);
         captions.append(caption);
@@ -362,11 +358,7 @@ void TOrderToFileWriterCSV::WriteItemsCompatible()
         captions.append(IsPriceType(VisObject, field) ? PriceCaption(caption) : caption);
     }
     if (withTotal) {
-        TStuecklistenFelder extra;
-        Config().ReadStuecklistenFelder(u"DATABASE\\Zusatzfelder"_s, extra);
-        const int at = extra.IndexOfFieldName(u"B_GESAMT"_s);
-        captions.append(PriceCaption(
-            at >= 0 ? extra.GetFeld(at)->Caption.GetTextWithFallback(Language) : QString()));
+        captions.append(PriceCaption(ReadTotalColumn(Config(), Language).Caption));
     }
     WriteTable(captions, true, false, false, withTotal);
 }

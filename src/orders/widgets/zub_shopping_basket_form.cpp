@@ -47,7 +47,6 @@ namespace
 
 const QString SettingGlobal = u"USER\\Bestellung\\BestUseGlobal"_s;
 const QString SettingTotal = u"DATABASE\\Bestellung\\Gesamtpreis"_s;
-const QString SettingExtraFields = u"DATABASE\\Zusatzfelder"_s;
 const QString SettingManual = u"DATABASE\\Bestellung\\ManuelleEingabe"_s;
 const QString SettingCopyHidden = u"DATABASE\\Bestellung\\CopyHiddenFields"_s;
 const QString SettingMenge1 = u"DATABASE\\Bestellung\\Menge1"_s;
@@ -410,17 +409,14 @@ void TShoppingBasketForm::BuildColumns()
     }
     m_totalColumn = m_model->PricesActive && config->ReadBool(SettingTotal, false);
     if (m_totalColumn) {
-        TStuecklistenFelder extra;
-        config->ReadStuecklistenFelder(SettingExtraFields, extra);
-        const int at = extra.IndexOfFieldName(TotalField);
-        const TStuecklistenFeld *total = at >= 0 ? extra.GetFeld(at) : nullptr;
-        QString caption = total ? total->Caption.GetTextWithFallback(language) : QString();
+        const TTotalColumn total = ReadTotalColumn(*config, language);
+        QString caption = total.Caption;
         if (caption.isEmpty())
             caption = TotalField;
         if (vis != nullptr)
             caption = vis->AppendCurrency(u"PREISE"_s, u"P_PREIS"_s, caption);
         grid->AddSection(caption, sftText, Qt::AlignRight);
-        widths.append(letter * std::max(total && total->Width > 0 ? total->Width : 12, 1));
+        widths.append(letter * std::max(total.Width > 0 ? total.Width : 12, 1));
     }
     // never narrower than its title, so that every column says what it holds
     const QFontMetrics header = m_grid->header()->fontMetrics();

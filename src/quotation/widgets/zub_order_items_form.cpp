@@ -18,6 +18,7 @@
 #include "model/zub_record.h"
 #include "orders/widgets/zub_button_hint.h"
 #include "orders/widgets/zub_std_dlg_menge.h"
+#include "orders/zub_order_fields.h"
 #include "orders/zub_order_database.h"
 #include "relatedinfo/zub_related_info_registry.h"
 #include "ui/widgets/zub_string_grid.h"
@@ -229,11 +230,8 @@ void TFormOrderItems::BuildColumns()
     const int quantity = m_gridFields.IndexOfQuantityField();
     if (listPrice >= 0 && quantity >= 0 && IsPriceDisplayActive(config)
         && config.ReadBool(u"DATABASE\\Bestellung\\Gesamtpreis"_s, false)) {
-        TStuecklistenFelder extra;
-        config.ReadStuecklistenFelder(u"DATABASE\\Zusatzfelder"_s, extra);
-        const int at = extra.IndexOfFieldName(u"B_GESAMT"_s);
-        const TStuecklistenFeld *total = at >= 0 ? extra.GetFeld(at) : nullptr;
-        QString caption = total ? total->Caption.GetTextWithFallback(language) : QString();
+        const TTotalColumn total = ReadTotalColumn(config, language);
+        QString caption = total.Caption;
         if (caption.isEmpty())
             caption = TranslateW(u"!!Summe"_s);
         if (priceCurrency)
@@ -241,7 +239,7 @@ void TFormOrderItems::BuildColumns()
         m_totalColumn = model->AddSection(caption, sftText, Qt::AlignRight);
         const int title = header.horizontalAdvance(caption) + ScaleValue(12);
         widths.append(
-            std::max(letter * std::max(total && total->Width > 0 ? total->Width : 12, 1), title));
+            std::max(letter * std::max(total.Width > 0 ? total.Width : 12, 1), title));
     }
     for (int i = 0; i < widths.size(); ++i) {
         GridBestelliste->header()->resizeSection(i, widths.at(i));
