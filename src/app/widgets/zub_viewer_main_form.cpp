@@ -505,6 +505,10 @@ bool TZubViewerMainForm::RunIdle()
 
 void TZubViewerMainForm::AddHistoryEntry()
 {
+    // Idle work that runs while a history entry is being restored (a page
+    // lets its layout settle) must not replace the entry being read.
+    if (m_navigating)
+        return;
     auto entry = std::make_unique<THistoryObject>();
     GetHistoryState(*entry);
     if (!entry->Recorded)
