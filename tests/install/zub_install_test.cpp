@@ -323,6 +323,30 @@ void HandTo(const QString &folder, uid_t uid, gid_t gid)
         (void)::lchown(QFile::encodeName(it.next()).constData(), uid, gid);
 }
 
+// Run as root, the program runs as "nobody", as an ordinary user of a
+// package's installation: the user's folder is handed to that user, the way
+// down to the root and to each of the paths is opened for others, and the
+// program is started through setpriv. True when it was so wrapped.
+bool AsOrdinaryUser(const QString &root, const QString &user, const QStringList &reachable,
+    QString &program, QStringList &arguments)
+{
+    if (::geteuid() != 0)
+        return false;
+    const passwd *nobody = ::getpwnam("nobody");
+    const uid_t uid = nobody ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody ? nobody->pw_gid : 65534;
+    HandTo(user, uid, gid);
+    ::chmod(QFile::encodeName(root).constData(), 0755);
+    zubtest::LetOthersPassAbove(root);
+    for (const QString &path : reachable)
+        zubtest::LetOthersPassAbove(path);
+    arguments = QStringList { u"--reuid=%1"_s.arg(uid), u"--regid=%1"_s.arg(gid),
+                    u"--clear-groups"_s, program }
+        + arguments;
+    program = u"setpriv"_s;
+    return true;
+}
+
 // The installed program on the installed demo catalogue shows the same
 // window as the program in the build folder: parts list, drawing, texts of
 // its language pack; a file the installation lacks shows in the picture or
@@ -337,19 +361,7 @@ TEST_F(InstallTest, Screenshot_OfTheInstalledProgram_IsTheWindowOfTheBuiltOne)
     QString program = Installed(u"bin/zubviewer"_s);
     QStringList arguments { Installed(u"share/zubviewer/demo/Demo.qkk"_s),
         u"-SCREENSHOT:"_s + installedShot };
-    if (::geteuid() == 0) {
-        const passwd *nobody = ::getpwnam("nobody");
-        const uid_t uid = nobody ? nobody->pw_uid : 65534;
-        const gid_t gid = nobody ? nobody->pw_gid : 65534;
-        HandTo(user, uid, gid);
-        ::chmod(QFile::encodeName(root).constData(), 0755);
-        zubtest::LetOthersPassAbove(root);
-        arguments.prepend(program);
-        arguments = QStringList { u"--reuid=%1"_s.arg(uid), u"--regid=%1"_s.arg(gid),
-                        u"--clear-groups"_s }
-            + arguments;
-        program = u"setpriv"_s;
-    }
+    AsOrdinaryUser(root, user, {}, program, arguments);
     const TRun installed = RunProgram(program, arguments, environment);
     ASSERT_TRUE(installed.finished) << installed.output.toStdString();
     EXPECT_EQ(installed.exitCode, 0) << installed.output.toStdString();
@@ -436,20 +448,7 @@ TEST_F(InstallTest, ReadOnlyJourneys_AsAnOrdinaryUser_LeaveTheInstallationAsItWa
     const QString journeys = FromBuild(ZUB_READ_ONLY_JOURNEYS);
     QString program = journeys;
     QStringList arguments { u"--gtest_filter=ReadOnly*"_s };
-    const bool asRoot = ::geteuid() == 0;
-    if (asRoot) {
-        const passwd *nobody = ::getpwnam("nobody");
-        const uid_t uid = nobody ? nobody->pw_uid : 65534;
-        const gid_t gid = nobody ? nobody->pw_gid : 65534;
-        HandTo(user, uid, gid);
-        ::chmod(QFile::encodeName(root).constData(), 0755);
-        zubtest::LetOthersPassAbove(root);
-        zubtest::LetOthersPassAbove(journeys);
-        arguments = QStringList { u"--reuid=%1"_s.arg(uid), u"--regid=%1"_s.arg(gid),
-                        u"--clear-groups"_s, journeys }
-            + arguments;
-        program = u"setpriv"_s;
-    }
+    const bool asRoot = AsOrdinaryUser(root, user, { journeys }, program, arguments);
     // a user who is not root may write their own installation: it is made
     // read-only as a package's is
     const QString demo = Installed(u"share/zubviewer/demo"_s);
