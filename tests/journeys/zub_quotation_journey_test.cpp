@@ -14,6 +14,7 @@
 // leaves the wizard's choice as it was.
 
 #include "zub_order_journey_helpers.h"
+#include "zub_pdf_text.h"
 
 #include "app/widgets/zub_main_window.h"
 #include "authoring/widgets/zub_edit_tool_bar.h"
@@ -190,18 +191,7 @@ protected:
         });
     }
 
-    // The text of every page of a PDF file, without blanks.
-    static QString PdfText(const QString &file)
-    {
-        QPdfDocument pdf;
-        if (pdf.load(file) != QPdfDocument::Error::None)
-            return u"(no PDF file)"_s;
-        QString text;
-        for (int p = 0; p < pdf.pageCount(); ++p)
-            text += pdf.getAllText(p).text();
-        pdf.close();
-        return text.remove(QRegularExpression(u"\\s"_s));
-    }
+    static QString PdfText(const QString &file) { return zubtest::PdfTextWithoutBlanks(file); }
 
     // The picture of a window other than the main window.
     static void SaveWidgetPicture(QWidget &widget, const QString &name)

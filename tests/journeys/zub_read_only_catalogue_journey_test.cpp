@@ -8,6 +8,7 @@
 // none of it.
 
 #include "zub_read_only_journey_helpers.h"
+#include "zub_pdf_text.h"
 
 #include "app/widgets/zub_main_window.h"
 #include "config/zub_config.h"
@@ -99,18 +100,7 @@ protected:
         });
     }
 
-    // The text of every page of a PDF file, without blanks.
-    static QString PdfText(const QString &file)
-    {
-        QPdfDocument pdf;
-        if (pdf.load(file) != QPdfDocument::Error::None)
-            return u"(no PDF file)"_s;
-        QString text;
-        for (int p = 0; p < pdf.pageCount(); ++p)
-            text += pdf.getAllText(p).text();
-        pdf.close();
-        return text.remove(QRegularExpression(u"\\s"_s));
-    }
+    static QString PdfText(const QString &file) { return zubtest::PdfTextWithoutBlanks(file); }
 };
 
 } // namespace
